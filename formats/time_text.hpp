@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ferrolink {
+
+using WallTime = std::chrono::system_clock::time_point;
+
+/// ISO 8601 internet date-time in UTC with whole seconds: 2026-12-03T22:05:00Z.
+std::string iso8601UTC(WallTime time);
+
+/// Reads an ISO 8601 internet date-time with "Z" or a "+hh:mm"/"-hh:mm" offset, optional
+/// fractional seconds; nothing for any other text.
+std::optional<WallTime> parseISO8601(std::string_view text);
+
+/// Local time in the user's time zone as "yyyyMMdd-HHmmss", the stamp of backup file names.
+std::string localFileStamp(WallTime time);
+
+/// Broken-down local time in the user's time zone.
+struct LocalTime {
+    int year, month, day, hour, minute, second;
+};
+LocalTime localTime(WallTime time);
+
+}  // namespace ferrolink

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace ferrolink {
+
+/// The one error of radio work. `what()` is the text shown to the user.
+class NorixSerialError : public std::runtime_error {
+public:
+    enum class Kind {
+        openFailed,
+        configureFailed,
+        wrongModel,
+        blockReadFailed,
+        writePreparationFailed,
+        writeBlockFailed,
+        readBackMismatch,
+        noConnectionReply,
+        identityFailed,
+        invalidRadioImage,
+        missingWriteBaseline,
+    };
+
+    static NorixSerialError openFailed(const std::string& text);
+    static NorixSerialError configureFailed(const std::string& text);
+    static NorixSerialError wrongModel(const std::string& expected, const std::string& identity);
+    static NorixSerialError blockReadFailed(std::int64_t address);
+    static NorixSerialError writePreparationFailed(const std::string& text);
+    static NorixSerialError writeBlockFailed(std::int64_t address, const std::string& text);
+    static NorixSerialError readBackMismatch(const std::string& text);
+    static NorixSerialError noConnectionReply();
+    static NorixSerialError identityFailed();
+    static NorixSerialError invalidRadioImage();
+    static NorixSerialError missingWriteBaseline();
+
+    Kind kind() const { return kind_; }
+    /// The text payload (openFailed, configureFailed, writePreparationFailed, writeBlockFailed,
+    /// readBackMismatch) or the expected model (wrongModel).
+    const std::string& text() const { return text_; }
+    const std::string& identity() const { return identity_; }
+    std::int64_t address() const { return address_; }
+
+private:
+    NorixSerialError(Kind kind, const std::string& description, std::string text = {},
+                     std::string identity = {}, std::int64_t address = 0);
+
+    Kind kind_;
+    std::string text_;
+    std::string identity_;
+    std::int64_t address_;
+};
+
+/// An address as the radio texts print it: "0x%05X".
+std::string formatAddress(std::int64_t address);
+
+}  // namespace ferrolink
