@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ferrolink {
+
+/// `text` (UTF-8) without the Unicode white space and line breaks at both ends.
+std::string_view trimmedWhitespace(std::string_view text);
+
+/// `text` with the ASCII letters a-z in upper case.
+std::string asciiUppercased(std::string_view text);
+
+/// `text` with every non-overlapping occurrence of `pattern`, read from the left, removed.
+std::string removingOccurrences(std::string_view text, std::string_view pattern);
+
+}  // namespace ferrolink
