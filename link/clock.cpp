@@ -9,9 +9,13 @@ Duration SystemClock::now() {
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SystemClock::sleep(Duration duration) { std::this_thread::sleep_for(duration); }
+void SystemClock::sleep(Duration duration) {
+    std::this_thread::sleep_for(duration);
+}
 
-WallTime SystemClock::wallTime() { return std::chrono::system_clock::now(); }
+WallTime SystemClock::wallTime() {
+    return std::chrono::system_clock::now();
+}
 
 SystemClock& SystemClock::shared() {
     static SystemClock clock;

@@ -22,8 +22,10 @@ Bytes nrnp(const Bytes& payload) {
     if (payload.size() > maxPayloadLength) {
         throw std::length_error("an NRNP frame carries at most 243 payload bytes");
     }
-    Bytes frame{0x7E, 0x01, 0x00, 0x00, 0x20, 0x10, 0x00, 0x01, 0x00,
-                static_cast<std::uint8_t>(payload.size() + frameHeaderLength), 0x00, 0x00};
+    Bytes frame{
+        0x7E, 0x01, 0x00, 0x00, 0x20,
+        0x10, 0x00, 0x01, 0x00, static_cast<std::uint8_t>(payload.size() + frameHeaderLength),
+        0x00, 0x00};
     frame.reserve(frame.size() + payload.size());
     frame.insert(frame.end(), payload.begin(), payload.end());
     const std::uint16_t checksum = internetChecksum(frame);
@@ -48,12 +50,14 @@ Bytes nrcp(std::uint16_t command, const Bytes& data) {
 }
 
 const Bytes& connect() {
-    static const Bytes frame{0x7E, 0x00, 0x00, 0xFE, 0x20, 0x10, 0x00, 0x00, 0x00, 0x0C, 0x60, 0xE5};
+    static const Bytes frame{0x7E, 0x00, 0x00, 0xFE, 0x20, 0x10,
+                             0x00, 0x00, 0x00, 0x0C, 0x60, 0xE5};
     return frame;
 }
 
 const Bytes& connectReply() {
-    static const Bytes frame{0x7E, 0x00, 0x00, 0xFD, 0x10, 0x20, 0x00, 0x00, 0x00, 0x0C, 0x70, 0xD6};
+    static const Bytes frame{0x7E, 0x00, 0x00, 0xFD, 0x10, 0x20,
+                             0x00, 0x00, 0x00, 0x0C, 0x70, 0xD6};
     return frame;
 }
 
@@ -84,13 +88,17 @@ Bytes memoryWrite(std::uint32_t address, const Bytes& payload) {
     return nrnp(nrcp(Command::memoryWrite, data));
 }
 
-Bytes preambleRequest() { return nrnp(nrcp(Command::preamble, {0x17})); }
+Bytes preambleRequest() {
+    return nrnp(nrcp(Command::preamble, {0x17}));
+}
 
 Bytes capabilityRequest() {
     return nrnp(nrcp(Command::capability, {0x76, 0x00, 0x02, 0x00, 0x20, 0x00}));
 }
 
-Bytes closingRequest() { return nrnp(nrcp(Command::closing, {0x00})); }
+Bytes closingRequest() {
+    return nrnp(nrcp(Command::closing, {0x00}));
+}
 
 bool carriesCommand(const Bytes& frame, std::uint16_t command) {
     return frame.size() >= 15 && readUInt16LE(frame, 13) == command;

@@ -38,7 +38,9 @@ NorixSerialError NorixSerialError::blockReadFailed(std::int64_t address) {
     return {Kind::blockReadFailed,
             "The radio stopped responding while reading address " + formatAddress(address) +
                 ". No write was attempted.",
-            {}, {}, address};
+            {},
+            {},
+            address};
 }
 
 NorixSerialError NorixSerialError::writePreparationFailed(const std::string& text) {
@@ -52,7 +54,9 @@ NorixSerialError NorixSerialError::writeBlockFailed(std::int64_t address, const 
     return {Kind::writeBlockFailed,
             "Programming stopped at address " + formatAddress(address) + ": " + text +
                 ". Keep the radio connected and restore from the automatic backup if needed.",
-            text, {}, address};
+            text,
+            {},
+            address};
 }
 
 NorixSerialError NorixSerialError::readBackMismatch(const std::string& text) {
@@ -69,7 +73,8 @@ NorixSerialError NorixSerialError::noConnectionReply() {
 }
 
 NorixSerialError NorixSerialError::identityFailed() {
-    return {Kind::identityFailed, "The radio connected but did not return a valid identity record."};
+    return {Kind::identityFailed,
+            "The radio connected but did not return a valid identity record."};
 }
 
 NorixSerialError NorixSerialError::invalidRadioImage() {

@@ -1,0 +1,69 @@
+#include "link/identity.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+namespace ferrolink::NorixSerialReader {
+
+namespace {
+
+constexpr std::size_t shortestPiece = 5;
+constexpr std::string_view separator = " \u00B7 ";
+
+bool isIdentityCharacter(std::uint8_t byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= 'a' && byte <= 'z') || byte == '.' || byte == '-' || byte == '_';
+}
+
+bool contains(const Bytes& frame, std::string_view text) {
+    return std::search(frame.begin(), frame.end(), text.begin(), text.end(),
+                       [](std::uint8_t byte, char c) {
+                           return byte == static_cast<std::uint8_t>(c);
+                       }) != frame.end();
+}
+
+}  // namespace
+
+std::string printableIdentity(const Bytes& frame) {
+    std::string result;
+    bool first = true;
+    auto pieceStart = frame.begin();
+    while (pieceStart != frame.end()) {
+        const auto pieceEnd = std::find(pieceStart, frame.end(), std::uint8_t{0});
+        const auto length = static_cast<std::size_t>(pieceEnd - pieceStart);
+        if (length >= shortestPiece) {
+            std::string piece;
+            const bool ascii =
+                std::all_of(pieceStart, pieceEnd, [](std::uint8_t b) { return b <= 0x7F; });
+            bool kept = true;
+            if (ascii) {
+                kept = std::all_of(pieceStart, pieceEnd, isIdentityCharacter);
+                piece.assign(pieceStart, pieceEnd);
+            }
+            if (kept) {
+                if (!first) {
+                    result += separator;
+                }
+                result += piece;
+                first = false;
+            }
+        }
+        pieceStart = pieceEnd == frame.end() ? pieceEnd : pieceEnd + 1;
+    }
+    return result;
+}
+
+std::optional<RadioModel> detectedModel(const Bytes& frame) {
+    // "ZP5Ki" in UTF-16LE: each character followed by a zero byte.
+    static constexpr char kiWideBytes[] = {'Z', 0, 'P', 0, '5', 0, 'K', 0, 'i', 0};
+    static constexpr std::string_view kiWide{kiWideBytes, sizeof kiWideBytes};
+    if (contains(frame, kiWide) || contains(frame, "N0000i") || contains(frame, "N0200i")) {
+        return RadioModel::zp5ki;
+    }
+    if (contains(frame, "ZP5K")) {
+        return RadioModel::zp5k;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ferrolink::NorixSerialReader
