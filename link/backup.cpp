@@ -1,0 +1,58 @@
+#include "link/backup.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "formats/digest.hpp"
+#include "formats/time_text.hpp"
+#include "link/read_ranges.hpp"
+#include "link/record_file.hpp"
+
+namespace ferrolink::NorixSerialReader {
+
+namespace {
+
+std::string manifestText(const Bytes& raw, const std::string& identity, const std::string& port,
+                         const std::vector<std::uint32_t>& addresses, RadioModel model,
+                         WallTime createdAt) {
+    // nlohmann::json objects are ordered maps: the keys come out sorted.
+    const nlohmann::json manifest = {
+        {"ferrolink_version", backupManifestVersion},
+        {"model", std::string(rawValue(model))},
+        {"created_at", iso8601UTC(createdAt)},
+        {"source_port", port},
+        {"radio_identity", identity},
+        {"raw_bytes", raw.size()},
+        {"sha256", sha256Hex(raw)},
+        {"read_block_size", readBlockSize},
+        {"read_block_addresses", addresses},
+        {"unread_ranges_filled_with_ff", unreadRangesFilledWithFF(model)},
+        {"write_performed", false},
+    };
+    return manifest.dump(2) + "\n";
+}
+
+}  // namespace
+
+NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
+                               const std::string& port, const std::vector<std::uint32_t>& addresses,
+                               RadioModel model, const LinkContext& context) {
+    const std::filesystem::path& folder = context.backupFolder;
+    createRecordFolder(folder);
+    const WallTime now = context.clock->wallTime();
+    const std::string baseName = std::string(rawValue(model)) + "-" + localFileStamp(now);
+    const std::string manifest = manifestText(raw, identity, port, addresses, model, now);
+
+    const std::filesystem::path rawPath = folder / (baseName + ".norixraw");
+    const std::filesystem::path manifestPath = folder / (baseName + ".json");
+    writeRecordFile(rawPath, raw);
+    writeRecordFile(manifestPath, manifest);
+    return {model, raw, rawPath, manifestPath, identity, static_cast<int>(addresses.size())};
+}
+
+NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
+                               const std::string& port, const std::vector<std::uint32_t>& addresses,
+                               RadioModel model) {
+    return saveBackup(raw, identity, port, addresses, model, LinkContext::system());
+}
+
+}  // namespace ferrolink::NorixSerialReader

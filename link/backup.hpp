@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/byte_buffer.hpp"
+#include "link/link_context.hpp"
+#include "link/live_read_result.hpp"
+#include "model/radio_model.hpp"
+
+namespace ferrolink::NorixSerialReader {
+
+/// The version recorded in every backup manifest.
+inline constexpr const char* backupManifestVersion = "2.6.0";
+
+/// Stores a read image in the context's backup folder (created with its intermediates) as
+/// "<model>-<yyyyMMdd-HHmmss>.norixraw" (the image bytes) and ".json" (the manifest: eleven keys,
+/// sorted, with the image's SHA-256), both durable and read-only. Neither file ever replaces an
+/// existing one: a second read in the same second fails without touching the first backup.
+/// Throws std::filesystem::filesystem_error with the platform's text and the path.
+NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
+                               const std::string& port, const std::vector<std::uint32_t>& addresses,
+                               RadioModel model, const LinkContext& context);
+NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
+                               const std::string& port, const std::vector<std::uint32_t>& addresses,
+                               RadioModel model);
+
+}  // namespace ferrolink::NorixSerialReader

@@ -1,0 +1,158 @@
+#include "link/radio_read.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "formats/rcd_document.hpp"
+#include "link/backup.hpp"
+#include "link/connection.hpp"
+#include "link/frames.hpp"
+#include "link/identity.hpp"
+#include "link/norix_serial_error.hpp"
+#include "link/radio_session.hpp"
+#include "link/read_ranges.hpp"
+#include "link/replies.hpp"
+#include "link/reply_wait.hpp"
+
+namespace ferrolink::NorixSerialReader {
+
+namespace {
+
+constexpr int identityAttempts = 3;
+constexpr int blockAttempts = 3;
+constexpr double preambleReplySeconds = 0.35;
+constexpr ReplyWait identityWait{1.2, 0.25};
+constexpr ReplyWait blockWait{1.0, 0.2};
+constexpr ReplyWait wakeWait{1.2, 0.2};
+constexpr double closingReplySeconds = 0.4;
+
+struct ImageRead {
+    Bytes image;
+    std::string identity;
+    std::vector<std::uint32_t> addresses;
+};
+
+bool isIdentityReply(const Bytes& frame) {
+    return isReplyTo(frame, Command::identity);
+}
+
+std::optional<Bytes> askIdentity(NRNPStream& stream) {
+    for (int attempt = 0; attempt < identityAttempts; ++attempt) {
+        stream.write(identityRequest(4));
+        if (auto frame = awaitReply(stream, identityWait, isIdentityReply)) {
+            return frame;
+        }
+    }
+    return std::nullopt;
+}
+
+void checkModel(const Bytes& identityFrame, const std::string& identity, RadioModel requested) {
+    const auto model = detectedModel(identityFrame);
+    if (!model) {
+        throw NorixSerialError::wrongModel("ZP5K or ZP5Ki", identity);
+    }
+    if (*model != requested) {
+        throw NorixSerialError::wrongModel(std::string(rawValue(requested)), identity);
+    }
+}
+
+/// A radio just powered on reads address 0 as all 0xFF until it is woken. Neither a reply nor
+/// silence is an error here.
+void wake(NRNPStream& stream) {
+    const Bytes request = identityRequest(0);
+    stream.write(request);
+    stream.write(request);
+    awaitReply(stream, wakeWait, isIdentityReply);
+}
+
+/// Reads one block into the image; false when no acceptable reply came in three attempts.
+bool readBlock(NRNPStream& stream, std::uint32_t address, Bytes& image) {
+    const auto accepts = [address](const Bytes& frame) {
+        return readReplyPayload(frame, address).has_value();
+    };
+    for (int attempt = 0; attempt < blockAttempts; ++attempt) {
+        stream.write(memoryRead(address, static_cast<std::uint16_t>(readBlockSize)));
+        const auto reply = awaitReply(stream, blockWait, accepts);
+        if (!reply) {
+            continue;
+        }
+        const auto payload = *readReplyPayload(*reply, address);
+        if (address == 0 && std::all_of(payload.begin(), payload.end(),
+                                        [](std::uint8_t byte) { return byte == 0xFF; })) {
+            wake(stream);
+            continue;
+        }
+        // A reply longer than the room left (the last block) is clipped at the image's end.
+        const std::size_t room = address < image.size() ? image.size() - address : 0;
+        const std::size_t count = std::min(payload.size(), room);
+        std::copy_n(payload.begin(), count, image.begin() + address);
+        return true;
+    }
+    return false;
+}
+
+void checkImage(const Bytes& image, RadioModel model) {
+    static constexpr char magic[] = {'R', 'C', 'D', 'B'};
+    if (image.size() < 6 || std::memcmp(image.data() + 2, magic, sizeof magic) != 0) {
+        throw NorixSerialError::invalidRadioImage();
+    }
+    // Only a check: throws RCDError::missingChannels unless exactly 32 records are found.
+    (void)RCDDocument(image, model);
+}
+
+void close(NRNPStream& stream) {
+    stream.write(closingRequest());
+    try {
+        stream.nextFrame(closingReplySeconds);
+    } catch (const NorixSerialError&) {
+        // The radio has already given everything; a port error now changes nothing.
+    }
+}
+
+ImageRead readImage(const std::string& port, RadioModel requestedModel,
+                    const LinkContext& context) {
+    RadioSession session(port, context);
+    NRNPStream& stream = session.stream();
+    establishConnection(stream);
+
+    if (requestedModel == RadioModel::zp5ki) {
+        stream.write(preambleRequest());
+        stream.nextFrame(preambleReplySeconds);
+    }
+
+    const auto identityFrame = askIdentity(stream);
+    if (!identityFrame) {
+        throw NorixSerialError::identityFailed();
+    }
+    ImageRead read;
+    read.identity = printableIdentity(*identityFrame);
+    checkModel(*identityFrame, read.identity, requestedModel);
+
+    read.image.assign(radioImageSize, 0xFF);
+    const std::vector<std::uint32_t> plan = readAddresses(requestedModel);
+    read.addresses.reserve(plan.size());
+    for (const std::uint32_t address : plan) {
+        if (!readBlock(stream, address, read.image)) {
+            throw NorixSerialError::blockReadFailed(address);
+        }
+        read.addresses.push_back(address);
+    }
+
+    checkImage(read.image, requestedModel);
+    close(stream);
+    return read;
+}
+
+}  // namespace
+
+NorixLiveReadResult readRadio(const std::string& port, RadioModel requestedModel,
+                              const LinkContext& context) {
+    ImageRead read = readImage(port, requestedModel, context);  // the port is closed here
+    return saveBackup(read.image, read.identity, port, read.addresses, requestedModel, context);
+}
+
+NorixLiveReadResult readRadio(const std::string& port, RadioModel requestedModel) {
+    return readRadio(port, requestedModel, LinkContext::system());
+}
+
+}  // namespace ferrolink::NorixSerialReader
