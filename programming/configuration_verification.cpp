@@ -1,0 +1,73 @@
+#include "programming/configuration_verification.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "formats/rcd_document.hpp"
+#include "link/norix_serial_error.hpp"
+#include "link/read_ranges.hpp"
+#include "programming/write_plans.hpp"
+
+namespace ferrolink::NorixSerialReader {
+
+namespace {
+
+struct ByteRange {
+    std::size_t first;
+    std::size_t last;  // included
+};
+
+/// The bytes a read of `model` returns: the whole image of a ZP5K; for a ZP5Ki every byte of
+/// every block in its readable ranges, up to the end of each range's last 200-byte block.
+std::vector<ByteRange> readableBytes(RadioModel model) {
+    if (model == RadioModel::zp5k) {
+        return {{0, radioImageSize - 1}};
+    }
+    std::vector<ByteRange> ranges;
+    for (const auto& range : readRanges) {
+        ranges.push_back({range.first, range.last + readBlockSize - 1});
+    }
+    return ranges;
+}
+
+std::string mismatchMessage(std::size_t first, std::size_t last) {
+    return "Configuration mismatch at " + formatAddress(static_cast<std::int64_t>(first)) + "-" +
+           formatAddress(static_cast<std::int64_t>(last));
+}
+
+}  // namespace
+
+std::vector<std::string> configurationVerificationIssues(const Bytes& expected, const Bytes& actual,
+                                                         RadioModel model, std::size_t limit) {
+    if (expected.size() != radioImageSize || actual.size() != radioImageSize) {
+        return {"The complete 130,000-byte radio image was not available for verification."};
+    }
+    std::vector<std::string> issues;
+    const auto ranges = readableBytes(model);
+    for (const auto& block : writeAddressPlan(model)) {
+        const std::size_t blockLast = block.address + block.length - 1;
+        for (const auto& range : ranges) {
+            const std::size_t first = std::max<std::size_t>(block.address, range.first);
+            const std::size_t last = std::min(blockLast, range.last);
+            std::size_t offset = first;
+            while (offset <= last) {
+                if (expected[offset] == actual[offset]) {
+                    ++offset;
+                    continue;
+                }
+                const std::size_t runFirst = offset;
+                while (offset + 1 <= last && expected[offset + 1] != actual[offset + 1]) {
+                    ++offset;
+                }
+                issues.push_back(mismatchMessage(runFirst, offset));
+                if (issues.size() >= limit) {
+                    return issues;
+                }
+                ++offset;
+            }
+        }
+    }
+    return issues;
+}
+
+}  // namespace ferrolink::NorixSerialReader

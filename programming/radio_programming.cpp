@@ -1,0 +1,132 @@
+#include "programming/radio_programming.hpp"
+
+#include "formats/rcd_document.hpp"
+#include "link/connection.hpp"
+#include "link/frames.hpp"
+#include "link/identity.hpp"
+#include "link/norix_serial_error.hpp"
+#include "link/radio_session.hpp"
+#include "link/replies.hpp"
+#include "link/reply_wait.hpp"
+#include "programming/image_marker.hpp"
+#include "programming/write_plans.hpp"
+
+namespace ferrolink::NorixSerialReader {
+
+namespace {
+
+/// Every handshake and block is answered within 1.5 s, polled in slices of at most 0.25 s.
+constexpr ReplyWait replyWait{1.5, 0.25, true};
+constexpr double drainSeconds = 0.5;
+/// The cold memory probe asks for the first 200 bytes; its content is not examined.
+constexpr std::uint16_t coldProbeLength = 200;
+
+/// What sets the two models' sequences apart.
+struct ModelSequence {
+    RadioModel model;
+    bool sendsPreamble;
+    bool secondIdentityHandshake;
+    const char* identityTimeoutText;
+    const char* sameRadioText;
+};
+
+constexpr ModelSequence kiSequence{RadioModel::zp5ki, true, true, "identity response timed out",
+                                   "same ZP5Ki"};
+constexpr ModelSequence zp5kSequence{RadioModel::zp5k, false, false,
+                                     "ZP5K identity response timed out", "same ZP5K"};
+
+std::optional<Bytes> send(NRNPStream& stream, const Bytes& request, int copies,
+                          std::uint16_t command) {
+    for (int copy = 0; copy < copies; ++copy) {
+        stream.write(request);
+    }
+    return awaitReply(stream, replyWait,
+                      [command](const Bytes& frame) { return isReplyTo(frame, command); });
+}
+
+void handshake(NRNPStream& stream, const Bytes& request, int copies, std::uint16_t command,
+               const char* timeoutText) {
+    if (!send(stream, request, copies, command)) {
+        throw NorixSerialError::writePreparationFailed(timeoutText);
+    }
+}
+
+void prepareForWriting(NRNPStream& stream, const ModelSequence& sequence,
+                       const std::string& expectedIdentity) {
+    establishConnection(stream);
+    if (sequence.sendsPreamble) {
+        stream.write(preambleRequest());
+        stream.nextFrame(drainSeconds);
+    }
+    const auto identity = send(stream, identityRequest(4), 1, Command::identity);
+    if (!identity) {
+        throw NorixSerialError::writePreparationFailed(sequence.identityTimeoutText);
+    }
+    if (const auto text = printableIdentity(*identity); text != expectedIdentity) {
+        throw NorixSerialError::wrongModel(sequence.sameRadioText, text);
+    }
+    if (sequence.secondIdentityHandshake) {
+        handshake(stream, identityRequest(4), 2, Command::identity,
+                  "second identity handshake timed out");
+    }
+    handshake(stream, memoryRead(0, coldProbeLength), 1, Command::memoryRead,
+              "cold memory probe timed out");
+    handshake(stream, identityRequest(2), 2, Command::identity, "mode 2 handshake timed out");
+    handshake(stream, capabilityRequest(), 2, Command::capability,
+              "first capability handshake timed out");
+    handshake(stream, identityRequest(2), 1, Command::identity,
+              "second mode 2 handshake timed out");
+    handshake(stream, capabilityRequest(), 2, Command::capability,
+              "second capability handshake timed out");
+    handshake(stream, identityRequest(7), 1, Command::identity, "mode 7 write unlock timed out");
+}
+
+void writeBlocks(NRNPStream& stream, const std::vector<WriteBlock>& plan, const Bytes& target) {
+    for (const auto& block : plan) {
+        const auto first = target.begin() + block.address;
+        const auto acknowledgement =
+            send(stream, memoryWrite(block.address, Bytes(first, first + block.length)), 1,
+                 Command::memoryWrite);
+        if (!acknowledgement) {
+            throw NorixSerialError::writeBlockFailed(block.address,
+                                                     "radio acknowledgement timed out");
+        }
+        if (!isValidWriteAcknowledgement(*acknowledgement, block.address, block.length)) {
+            throw NorixSerialError::writeBlockFailed(block.address,
+                                                     "radio returned an invalid acknowledgement");
+        }
+    }
+}
+
+int program(const ModelSequence& sequence, const std::string& port, const Bytes& target,
+            const std::string& expectedIdentity, const LinkContext& context) {
+    if (target.size() != radioImageSize || !holdsImageMarker(target)) {
+        throw NorixSerialError::invalidRadioImage();
+    }
+    RadioSession session(port, context);
+    NRNPStream& stream = session.stream();
+    prepareForWriting(stream, sequence, expectedIdentity);
+    const auto plan = writeAddressPlan(sequence.model);
+    writeBlocks(stream, plan, target);
+    stream.write(closingRequest());
+    try {
+        stream.nextFrame(drainSeconds);
+    } catch (const NorixSerialError&) {
+        // Every block is acknowledged; a cable that fails now changes nothing.
+    }
+    return static_cast<int>(plan.size());
+}
+
+}  // namespace
+
+int programKi(const std::string& port, const Bytes& target, const std::string& expectedIdentity,
+              const LinkContext& context) {
+    return program(kiSequence, port, target, expectedIdentity, context);
+}
+
+int programZP5K(const std::string& port, const Bytes& target, const std::string& expectedIdentity,
+                const LinkContext& context) {
+    return program(zp5kSequence, port, target, expectedIdentity, context);
+}
+
+}  // namespace ferrolink::NorixSerialReader
