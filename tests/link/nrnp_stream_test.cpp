@@ -1,0 +1,187 @@
+#include "link/nrnp_stream.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "link/frames.hpp"
+#include "link/norix_serial_error.hpp"
+#include "scripted_port.hpp"
+
+namespace ferrolink {
+namespace {
+
+using namespace std::chrono_literals;
+using NorixSerialReader::connectReply;
+using NorixSerialReader::nrcp;
+using NorixSerialReader::nrnp;
+
+Bytes frameA() {
+    return nrnp(nrcp(0x81C5, {0x00, 'N', '0', '0', '0', '0', 'i', 0x00}));
+}
+Bytes frameB() {
+    return nrnp(nrcp(0x81C7, Bytes(40, 0x7E)));
+}  // markers inside its payload
+
+Bytes join(std::initializer_list<Bytes> pieces) {
+    Bytes out;
+    for (const Bytes& piece : pieces) {
+        out.insert(out.end(), piece.begin(), piece.end());
+    }
+    return out;
+}
+
+Bytes flipped(Bytes frame, std::size_t offset) {
+    frame[offset] ^= 0xFF;
+    return frame;
+}
+
+struct Arrival {
+    Duration at;
+    Bytes bytes;
+};
+struct Call {
+    double timeout;
+    std::optional<Bytes> expected;
+};
+struct StreamCase {
+    const char* name;
+    std::vector<Arrival> arrivals;
+    std::vector<Call> calls;
+};
+
+TEST(NRNPStreamTest, FrameSearch) {
+    const Bytes a = frameA();
+    const Bytes b = frameB();
+    const Bytes firstHalf(a.begin(), a.begin() + 7);
+    const Bytes secondHalf(a.begin() + 7, a.end());
+    const StreamCase cases[] = {
+        {"garbage before a frame is dropped",
+         {{0ms, join({{0x00, 0x41, 0xFF, 0x03}, a})}},
+         {{1.0, a}}},
+        {"two frames in one read come one per call", {{0ms, join({a, b})}}, {{1.0, a}, {1.0, b}}},
+        {"connection acknowledgement passes", {{0ms, connectReply()}}, {{1.0, connectReply()}}},
+        {"a length byte below 12 costs one byte", {{0ms, join({{0x7E}, a})}}, {{1.0, a}}},
+        {"a flipped byte discards the whole frame, markers inside included",
+         {{0ms, flipped(nrnp(b), 2)}, {300ms, a}},
+         {{1.0, a}}},
+        {"a corrupt frame alone times out", {{0ms, flipped(a, 14)}}, {{0.5, std::nullopt}}},
+        {"a partial frame completes in a later call",
+         {{0ms, firstHalf}, {400ms, secondHalf}},
+         {{0.2, std::nullopt}, {1.0, a}}},
+        {"bytes before any marker wait for one", {{0ms, {0x01, 0x02}}, {100ms, a}}, {{1.0, a}}},
+    };
+    for (const StreamCase& c : cases) {
+        sim::VirtualClock clock;
+        test_link::ScriptedPort port(clock);
+        for (const Arrival& arrival : c.arrivals) {
+            port.arrive(arrival.at, arrival.bytes);
+        }
+        NRNPStream stream(port, clock);
+        for (const Call& call : c.calls) {
+            EXPECT_EQ(stream.nextFrame(call.timeout), call.expected) << c.name;
+        }
+    }
+}
+
+TEST(NRNPStreamTest, SecondBufferedFrameNeedsNoRead) {
+    sim::VirtualClock clock;
+    test_link::ScriptedPort port(clock);
+    port.arrive(0ms, join({frameA(), frameB()}));
+    NRNPStream stream(port, clock);
+    ASSERT_EQ(stream.nextFrame(1.0), frameA());
+    const int readsBefore = port.reads;
+    EXPECT_EQ(stream.nextFrame(1.0), frameB());
+    EXPECT_EQ(port.reads, readsBefore);
+}
+
+TEST(NRNPStreamTest, TimeoutOfZeroOrLessReturnsAtOnceWithoutReading) {
+    for (const double timeout : {0.0, -1.0}) {
+        sim::VirtualClock clock;
+        test_link::ScriptedPort port(clock);
+        port.arrive(0ms, frameA());
+        NRNPStream stream(port, clock);
+        EXPECT_EQ(stream.nextFrame(timeout), std::nullopt);
+        EXPECT_EQ(port.reads, 0);
+        EXPECT_EQ(clock.now(), Duration::zero());
+    }
+}
+
+TEST(NRNPStreamTest, WaitsOutTheDeadlineButNotMuchLonger) {
+    sim::VirtualClock clock;
+    test_link::ScriptedPort port(clock);
+    NRNPStream stream(port, clock);
+    EXPECT_EQ(stream.nextFrame(0.25), std::nullopt);
+    EXPECT_GE(clock.now(), 250ms);
+    EXPECT_LT(clock.now(), 252ms);
+}
+
+TEST(NRNPStreamTest, FrameIsReturnedWhenItsLastByteArrives) {
+    sim::VirtualClock clock;
+    test_link::ScriptedPort port(clock);
+    const Bytes a = frameA();
+    port.arrive(10ms, Bytes(a.begin(), a.begin() + 12));
+    port.arrive(15ms, Bytes(a.begin() + 12, a.end()));
+    NRNPStream stream(port, clock);
+    EXPECT_EQ(stream.nextFrame(1.0), a);
+    EXPECT_LT(clock.now(), 17ms);
+}
+
+TEST(NRNPStreamTest, ReadErrorIsConfigureFailed) {
+    sim::VirtualClock clock;
+    test_link::ScriptedPort port(clock);
+    port.readError = EIO;
+    NRNPStream stream(port, clock);
+    try {
+        stream.nextFrame(1.0);
+        FAIL() << "no error";
+    } catch (const NorixSerialError& error) {
+        EXPECT_EQ(error.kind(), NorixSerialError::Kind::configureFailed);
+        EXPECT_EQ(error.text(), std::strerror(EIO));
+    }
+}
+
+TEST(NRNPStreamTest, Write) {
+    struct Case {
+        const char* name;
+        std::deque<IoResult> script;
+        std::optional<int> error;  // errno whose text the failure carries
+        Duration atLeast;          // virtual time the write takes
+    };
+    const Case cases[] = {
+        {"partial writes complete the frame", {{5, 0}, {-1, EINTR}, {3, 0}}, std::nullopt, 1ms},
+        {"EAGAIN with progress keeps going",
+         {{-1, EAGAIN}, {-1, EAGAIN}, {4, 0}, {-1, EAGAIN}},
+         std::nullopt,
+         3ms},
+        {"a write returning 0 fails", {{0, 0}}, EIO, 0ms},
+        {"another error fails at once", {{2, 0}, {-1, ENXIO}}, ENXIO, 0ms},
+        {"EAGAIN for 2 s without progress fails", std::deque<IoResult>(3000, IoResult{-1, EAGAIN}),
+         EAGAIN, 2s},
+    };
+    for (const Case& c : cases) {
+        sim::VirtualClock clock;
+        test_link::ScriptedPort port(clock);
+        port.writeScript = c.script;
+        NRNPStream stream(port, clock);
+        const Bytes frame = frameA();
+        if (c.error) {
+            try {
+                stream.write(frame);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const NorixSerialError& error) {
+                EXPECT_EQ(error.kind(), NorixSerialError::Kind::configureFailed) << c.name;
+                EXPECT_EQ(error.text(), std::strerror(*c.error)) << c.name;
+            }
+        } else {
+            stream.write(frame);
+            EXPECT_EQ(port.written, frame) << c.name;
+        }
+        EXPECT_GE(clock.now(), c.atLeast) << c.name;
+        EXPECT_LT(clock.now(), c.atLeast + 5ms) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ferrolink
