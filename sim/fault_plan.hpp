@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "formats/byte_buffer.hpp"
@@ -91,12 +92,17 @@ struct ReplyFault {
     Bytes bytes;
     Duration pause{};
 
-    static ReplyFault silence(RequestMatch when) { return {Kind::silence, when}; }
+    static ReplyFault silence(RequestMatch when) { return make(Kind::silence, when); }
     static ReplyFault corruptByte(RequestMatch when, std::size_t offset) {
-        return {Kind::corruptByte, when, offset};
+        auto fault = make(Kind::corruptByte, when);
+        fault.offset = offset;
+        return fault;
     }
     static ReplyFault setByte(RequestMatch when, std::size_t offset, std::uint8_t value) {
-        return {Kind::setByte, when, offset, value};
+        auto fault = make(Kind::setByte, when);
+        fault.offset = offset;
+        fault.value = value;
+        return fault;
     }
     /// An acknowledgement whose byte 21 is 0x00.
     static ReplyFault ackFlagCleared(RequestMatch when) { return setByte(when, 21, 0x00); }
@@ -104,21 +110,40 @@ struct ReplyFault {
     static ReplyFault ackResultNonZero(RequestMatch when, std::size_t offset = 17) {
         return setByte(when, offset, 0x01);
     }
-    static ReplyFault ackLength33(RequestMatch when) { return {Kind::extraByte, when}; }
+    static ReplyFault ackLength33(RequestMatch when) { return make(Kind::extraByte, when); }
     static ReplyFault garbageBefore(RequestMatch when, Bytes garbage) {
-        return {Kind::garbageBefore, when, 0, 0, std::move(garbage)};
+        auto fault = make(Kind::garbageBefore, when);
+        fault.bytes = std::move(garbage);
+        return fault;
     }
     static ReplyFault extraFrameBefore(RequestMatch when, Bytes frame) {
-        return {Kind::extraFrameBefore, when, 0, 0, std::move(frame)};
+        auto fault = make(Kind::extraFrameBefore, when);
+        fault.bytes = std::move(frame);
+        return fault;
     }
     static ReplyFault split(RequestMatch when, std::size_t offset, Duration pause) {
-        return {Kind::split, when, offset, 0, {}, pause};
+        auto fault = make(Kind::split, when);
+        fault.offset = offset;
+        fault.pause = pause;
+        return fault;
     }
     static ReplyFault wrongAddress(RequestMatch when, std::uint32_t address) {
-        return {Kind::wrongAddress, when, 0, address};
+        auto fault = make(Kind::wrongAddress, when);
+        fault.value = address;
+        return fault;
     }
     static ReplyFault payloadLength(RequestMatch when, std::uint32_t length) {
-        return {Kind::payloadLength, when, 0, length};
+        auto fault = make(Kind::payloadLength, when);
+        fault.value = length;
+        return fault;
+    }
+
+private:
+    static ReplyFault make(Kind kind, RequestMatch when) {
+        ReplyFault fault;
+        fault.kind = kind;
+        fault.when = when;
+        return fault;
     }
 };
 

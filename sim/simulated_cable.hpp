@@ -60,13 +60,15 @@ private:
         std::size_t done = 0;
         /// The time byte `index` has fully crossed the wire.
         Duration arrival(std::size_t index, Duration byteTime) const;
+        /// How many of the bytes have fully crossed the wire by `instant`.
+        std::size_t arrivedBy(Duration instant, Duration byteTime) const;
     };
 
     /// Hands the radio every byte that has arrived by `until` and schedules its replies.
     void deliver(Duration until);
     Duration nextUpstreamArrival() const;
     Duration nextDownstreamArrival() const;
-    std::size_t readable() const;
+    std::size_t readable();
 
     // Port operations.
     IoResult write(const std::uint8_t* from, std::size_t count);
