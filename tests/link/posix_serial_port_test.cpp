@@ -1,0 +1,129 @@
+#include "link/posix_serial_port.hpp"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "link/norix_serial_error.hpp"
+#include "link/port_configuration.hpp"
+
+namespace ferrolink {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A pseudo-terminal pair: the slave is a real tty on which termios applies.
+class PtyPair {
+public:
+    PtyPair() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
+        }
+        slavePath_ = ::ptsname(master_);
+    }
+    ~PtyPair() { ::close(master_); }
+    int master() const { return master_; }
+    const std::string& slavePath() const { return slavePath_; }
+
+private:
+    int master_ = -1;
+    std::string slavePath_;
+};
+
+TEST(PosixSerialPortTest, MissingDeviceIsOpenFailedWithThePlatformText) {
+    try {
+        PosixSerialPort port("/dev/ferrolink-no-such-cable");
+        FAIL() << "opened";
+    } catch (const NorixSerialError& error) {
+        EXPECT_EQ(error.kind(), NorixSerialError::Kind::openFailed);
+        EXPECT_EQ(std::string(error.what()),
+                  std::string("Could not open the programming cable: ") + std::strerror(ENOENT));
+    }
+}
+
+TEST(PosixSerialPortTest, LineSettingsLeaveRaw115200EightDataTwoStopBits) {
+    PtyPair pty;
+    PosixSerialPort port(pty.slavePath());
+    // Start from cooked settings with parity and hardware flow control on: parity must go,
+    // flow control must stay as it was.
+    termios before{};
+    ASSERT_EQ(::tcgetattr(port.descriptor(), &before), 0);
+    before.c_cflag |= PARENB | CRTSCTS;
+    before.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | CLOCAL);
+    before.c_lflag |= ICANON | ECHO | ISIG;
+    ::cfsetspeed(&before, B9600);
+    ASSERT_EQ(::tcsetattr(port.descriptor(), TCSANOW, &before), 0);
+
+    ASSERT_EQ(port.applyLineSettings(), 0);
+
+    termios after{};
+    ASSERT_EQ(::tcgetattr(port.descriptor(), &after), 0);
+    EXPECT_EQ(after.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    for (const tcflag_t flag :
+         {tcflag_t{CSTOPB}, tcflag_t{CLOCAL}, tcflag_t{CREAD}, tcflag_t{CRTSCTS}}) {
+        EXPECT_NE(after.c_cflag & flag, 0u) << "flag " << flag;
+    }
+    EXPECT_EQ(after.c_cflag & PARENB, 0u);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(after.c_oflag & OPOST, 0u);
+    EXPECT_EQ(::cfgetispeed(&after), static_cast<speed_t>(B115200));
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B115200));
+    EXPECT_NE(::fcntl(port.descriptor(), F_GETFL) & O_NONBLOCK, 0);
+}
+
+TEST(PosixSerialPortTest, RefusedModemControlIsConfigureFailed) {
+    PtyPair pty;
+    PosixSerialPort port(pty.slavePath());
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    if (::ioctl(port.descriptor(), TIOCMBIC, &lines) == 0) {
+        GTEST_SKIP() << "this pseudo-terminal takes the modem-control calls";
+    }
+    const std::string platformText = std::strerror(errno);
+    try {
+        NorixSerialReader::configure(port, SystemClock::shared());
+        FAIL() << "configured";
+    } catch (const NorixSerialError& error) {
+        EXPECT_EQ(error.kind(), NorixSerialError::Kind::configureFailed);
+        EXPECT_EQ(std::string(error.what()),
+                  "Could not configure the programming cable: DTR/RTS could not be cleared (" +
+                      platformText + ")");
+    }
+}
+
+TEST(PosixSerialPortTest, NonBlockingReadWriteAndWaitForInput) {
+    PtyPair pty;
+    PosixSerialPort port(pty.slavePath());
+    ASSERT_EQ(port.applyLineSettings(), 0);
+
+    std::uint8_t buffer[16];
+    const IoResult empty = port.read(buffer, sizeof buffer);
+    EXPECT_EQ(empty.count, -1);
+    EXPECT_EQ(empty.error, EAGAIN);
+
+    const auto started = std::chrono::steady_clock::now();
+    port.waitForInput(20ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 20ms);
+
+    const std::uint8_t request[] = {0x7E, 0x00, 0x0C};
+    ASSERT_EQ(port.write(request, sizeof request).count, 3);
+    std::uint8_t seen[3] = {};
+    ASSERT_EQ(::read(pty.master(), seen, sizeof seen), 3);
+    EXPECT_EQ(std::memcmp(seen, request, 3), 0);
+
+    ASSERT_EQ(::write(pty.master(), "\x7E\x01", 2), 2);
+    port.waitForInput(1s);
+    const IoResult got = port.read(buffer, sizeof buffer);
+    ASSERT_EQ(got.count, 2);
+    EXPECT_EQ(buffer[1], 0x01);
+}
+
+}  // namespace
+}  // namespace ferrolink
