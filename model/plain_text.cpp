@@ -64,6 +64,22 @@ std::string_view trimmedWhitespace(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+bool isValidUTF8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = sequenceLength(static_cast<std::uint8_t>(text[at]));
+        const char32_t c = decode(text, at, length);
+        if (c == 0xFFFD && !(length == 3 && text.substr(at, 3) == "\xEF\xBF\xBD"))
+            return false;
+        const bool overlong =
+            (length == 2 && c < 0x80) || (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+        if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 std::string asciiUppercased(std::string_view text) {
     std::string result(text);
     for (char& c : result) {

@@ -8,6 +8,9 @@ namespace ferrolink {
 /// `text` (UTF-8) without the Unicode white space and line breaks at both ends.
 std::string_view trimmedWhitespace(std::string_view text);
 
+/// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
+bool isValidUTF8(std::string_view text);
+
 /// `text` with the ASCII letters a-z in upper case.
 std::string asciiUppercased(std::string_view text);
 

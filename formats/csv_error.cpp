@@ -1,0 +1,14 @@
+#include "formats/csv_error.hpp"
+
+#include <string>
+
+namespace ferrolink {
+
+CSVError::CSVError(Kind kind, const std::string& description, std::size_t row)
+    : std::runtime_error(description), kind_(kind), row_(row) {}
+
+CSVError CSVError::malformed(std::size_t row) {
+    return {Kind::malformed, "CSV row " + std::to_string(row) + " is not valid.", row};
+}
+
+}  // namespace ferrolink
