@@ -24,3 +24,4 @@ endforeach()
 
 add_custom_target(ferrolink_resources ALL DEPENDS ${ferrolink_resource_copies})
 install(FILES ${ferrolink_resource_sources} DESTINATION share/ferrolink)
+add_dependencies(ferrolink_core ferrolink_resources)
