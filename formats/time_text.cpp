@@ -47,7 +47,7 @@ bool expect(std::string_view text, std::size_t& at, char wanted) {
 
 std::string iso8601UTC(WallTime time) {
     const std::tm t = brokenDown(time, false);
-    char text[32];
+    char text[80];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return text;
@@ -55,7 +55,7 @@ std::string iso8601UTC(WallTime time) {
 
 std::string localFileStamp(WallTime time) {
     const std::tm t = brokenDown(time, true);
-    char text[32];
+    char text[80];
     std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return text;
