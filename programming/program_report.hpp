@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+#include "formats/byte_buffer.hpp"
+#include "link/link_context.hpp"
+#include "link/live_read_result.hpp"
+
+namespace ferrolink::NorixSerialReader {
+
+/// Records a verified write in the context's backup folder (created with its intermediates):
+/// "<model>-Program-<yyyyMMdd-HHmmss>-target.norixraw" holding the target exactly as written, and
+/// "-verified.json" with the twelve report keys (sorted). Both are new files that never replace
+/// one already there, are made read-only (0444) and are flushed to disk with their folder before
+/// this returns. Returns the report's location. Throws std::filesystem::filesystem_error (or
+/// JSONEncodingError) unchanged; files written before a failure stay.
+std::filesystem::path saveProgramReport(const NorixLiveReadResult& before,
+                                        const NorixLiveReadResult& after, const Bytes& target,
+                                        int acknowledgedBlocks, int verifiedChannels,
+                                        const LinkContext& context = LinkContext::system());
+
+}  // namespace ferrolink::NorixSerialReader
