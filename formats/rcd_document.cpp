@@ -1,6 +1,7 @@
 #include "formats/rcd_document.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "formats/rcd_codec.hpp"
@@ -26,7 +27,15 @@ std::map<std::string, RCDRecord> RCDCodec::scanRecords(const Bytes& image) {
     const std::size_t n = image.size();
     std::size_t i = 0;
     while (i + recordSpan <= n) {
-        if (image[i] != 'C' || image[i + 1] != 'H' || image[i + 2] != ' ' ||
+        if (image[i] != 'C') {
+            // Skip straight to the next candidate; most of an image holds no 'C' at all.
+            const void* next = std::memchr(image.data() + i, 'C', n - recordSpan + 1 - i);
+            if (next == nullptr) {
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - image.data());
+        }
+        if (image[i + 1] != 'H' || image[i + 2] != ' ' ||
             (image[i + 3] != 'D' && image[i + 3] != 'A')) {
             ++i;
             continue;

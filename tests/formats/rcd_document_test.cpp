@@ -76,10 +76,19 @@ TEST(RecordScanTest, LaterDuplicateWins) {
 }
 
 TEST(RecordScanTest, RecordNeedsSixtyFiveBytesToTheEnd) {
-    for (std::size_t size : {64u, 65u}) {
-        Bytes image(size, 0);
-        putRecord(image, 0, "CH D1", 440'000'000, 440'000'000);
-        EXPECT_EQ(RCDCodec::scanRecords(image).size(), size == 65 ? 1u : 0u) << size;
+    struct Case {
+        std::size_t size;
+        std::size_t offset;
+        bool found;
+    };
+    const Case cases[] = {{64, 0, false}, {65, 0, true}, {300, 235, true}, {300, 236, false}};
+    for (const Case& c : cases) {
+        Bytes image(c.size, 0xFF);
+        image.resize(std::max(c.size, c.offset + 48), 0);
+        putRecord(image, c.offset, "CH D1", 440'000'000, 440'000'000);
+        image.resize(c.size);
+        EXPECT_EQ(RCDCodec::scanRecords(image).size(), c.found ? 1u : 0u)
+            << c.size << " " << c.offset;
     }
 }
 

@@ -1,0 +1,79 @@
+// Record scan, plan encoding and CSV round trip on a full 130,000-byte image and a 32-channel plan.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "formats/byte_buffer.hpp"
+#include "formats/csv_codec.hpp"
+#include "formats/rcd_codec.hpp"
+#include "formats/rcd_document.hpp"
+#include "model/company_standard.hpp"
+#include "model/plan_normalization.hpp"
+
+namespace {
+
+using namespace ferrolink;
+
+/// Pseudo-random settings bytes with "RCDB" at offset 2 and the 32 records spread over the image.
+Bytes benchmarkImage() {
+    Bytes image(radioImageSize);
+    std::mt19937 random(7);
+    for (auto& byte : image)
+        byte = static_cast<std::uint8_t>(random());
+    std::copy_n("RCDB", 4, image.begin() + 2);
+    for (std::int64_t id = 1; id <= 32; ++id) {
+        const std::size_t offset = 20'000 + static_cast<std::size_t>(id) * 3'000;
+        writeASCII(image, "CH " + slotKey(id), 32, offset);
+        writeUInt32LE(image, 446'000'000, offset + 36);
+        writeUInt32LE(image, 446'000'000, offset + 40);
+        writeUInt16LE(image, 0x529E, offset + 44);
+        writeUInt16LE(image, 0x529E, offset + 46);
+    }
+    return image;
+}
+
+std::vector<Channel> benchmarkPlan() {
+    return CompanyStandard::applying(normalized({}));
+}
+
+void recordScan(benchmark::State& state) {
+    const Bytes image = benchmarkImage();
+    for (auto _ : state) {
+        auto records = RCDCodec::scanRecords(image);
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(recordScan)->Unit(benchmark::kMicrosecond);
+
+void documentAndDecode(benchmark::State& state) {
+    const Bytes image = benchmarkImage();
+    for (auto _ : state) {
+        auto channels = RCDCodec::channels(RCDDocument(image, RadioModel::zp5k));
+        benchmark::DoNotOptimize(channels);
+    }
+}
+BENCHMARK(documentAndDecode)->Unit(benchmark::kMicrosecond);
+
+void planEncoding(benchmark::State& state) {
+    const Bytes image = benchmarkImage();
+    const auto plan = benchmarkPlan();
+    for (auto _ : state) {
+        auto encoded = RCDCodec::encodeRawRadioImage(image, plan);
+        benchmark::DoNotOptimize(encoded);
+    }
+}
+BENCHMARK(planEncoding)->Unit(benchmark::kMicrosecond);
+
+void csvRoundTrip(benchmark::State& state) {
+    const auto plan = benchmarkPlan();
+    for (auto _ : state) {
+        auto decoded = CSVCodec::decode(CSVCodec::encode(plan));
+        benchmark::DoNotOptimize(decoded);
+    }
+}
+BENCHMARK(csvRoundTrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
