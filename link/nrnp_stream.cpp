@@ -73,10 +73,13 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
             return frame;
         }
         if (lastReadGaveBytes && missing > 0) {
-            // A frame has begun arriving; it cannot be whole before its remaining bytes have
-            // crossed the wire, so wait that long instead of waking for every byte.
-            const Duration left = deadline - clock_.now();
-            clock_.sleep(std::min(left, wireByteTime * static_cast<Duration::rep>(missing)));
+            // A frame has begun arriving and cannot be whole before its remaining bytes have
+            // crossed the wire. Sleep through most of that instead of waking for every byte, and
+            // leave the last millisecond to the poll below, which wakes the moment they are in.
+            const Duration untilWhole = wireByteTime * static_cast<Duration::rep>(missing);
+            if (untilWhole > pollSlice) {
+                clock_.sleep(std::min(deadline - clock_.now(), untilWhole - pollSlice));
+            }
         }
         const IoResult result = readIntoBuffer();
         lastReadGaveBytes = result.count > 0;
