@@ -1,8 +1,7 @@
 #include "link/backup.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "formats/digest.hpp"
+#include "formats/norix_json.hpp"
 #include "formats/time_text.hpp"
 #include "link/read_ranges.hpp"
 #include "link/record_file.hpp"
@@ -14,11 +13,10 @@ namespace {
 std::string manifestText(const Bytes& raw, const std::string& identity, const std::string& port,
                          const std::vector<std::uint32_t>& addresses, RadioModel model,
                          WallTime createdAt) {
-    // nlohmann::json objects are ordered maps: the keys come out sorted.
     const nlohmann::json manifest = {
         {"ferrolink_version", backupManifestVersion},
         {"model", std::string(rawValue(model))},
-        {"created_at", iso8601UTC(createdAt)},
+        {"created_at", norixDate(createdAt)},
         {"source_port", port},
         {"radio_identity", identity},
         {"raw_bytes", raw.size()},
@@ -28,7 +26,7 @@ std::string manifestText(const Bytes& raw, const std::string& identity, const st
         {"unread_ranges_filled_with_ff", unreadRangesFilledWithFF(model)},
         {"write_performed", false},
     };
-    return manifest.dump(2) + "\n";
+    return norixJSON(manifest);
 }
 
 }  // namespace

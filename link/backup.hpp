@@ -18,7 +18,8 @@ inline constexpr const char* backupManifestVersion = "2.6.0";
 /// "<model>-<yyyyMMdd-HHmmss>.norixraw" (the image bytes) and ".json" (the manifest: eleven keys,
 /// sorted, with the image's SHA-256), both durable and read-only. Neither file ever replaces an
 /// existing one: a second read in the same second fails without touching the first backup.
-/// Throws std::filesystem::filesystem_error with the platform's text and the path.
+/// Throws std::filesystem::filesystem_error with the platform's text and the path, or
+/// JSONEncodingError when a text of the manifest is not valid UTF-8.
 NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
                                const std::string& port, const std::vector<std::uint32_t>& addresses,
                                RadioModel model, const LinkContext& context);
