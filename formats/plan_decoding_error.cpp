@@ -19,6 +19,10 @@ PlanDecodingError PlanDecodingError::invalidJSON(std::size_t byte) {
             "The plan file is not valid JSON (error at byte " + std::to_string(byte) + ")."};
 }
 
+PlanDecodingError PlanDecodingError::numberOutOfRange() {
+    return {Kind::invalidJSON, "The plan file holds a number too large to read."};
+}
+
 PlanDecodingError PlanDecodingError::notAnObject(std::size_t channel) {
     return {Kind::notAnObject,
             channel == 0

@@ -22,6 +22,8 @@ public:
 
     /// `channel` is 0 for a key of the plan itself.
     static PlanDecodingError invalidJSON(std::size_t byte);
+    /// Also of kind invalidJSON: a number too large for any value.
+    static PlanDecodingError numberOutOfRange();
     static PlanDecodingError notAnObject(std::size_t channel);
     static PlanDecodingError missingKey(const std::string& key, std::size_t channel);
     static PlanDecodingError wrongType(const std::string& key, std::size_t channel,

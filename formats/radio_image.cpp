@@ -147,6 +147,9 @@ RadioImage decodeRadioImage(std::string_view text) {
         document = json::parse(text);
     } catch (const json::parse_error& error) {
         throw PlanDecodingError::invalidJSON(error.byte);
+    } catch (const json::out_of_range&) {
+        // The parser's other refusal: a number beyond the range of a double, such as 1e999.
+        throw PlanDecodingError::numberOutOfRange();
     }
     const ObjectReader reader(document, 0);
     RadioImage image;

@@ -98,6 +98,8 @@ TEST(RadioImageTest, DecodingErrors) {
     const Case cases[] = {
         {"{\"channels\": [", K::invalidJSON, "The plan file is not valid JSON (error at byte 15)."},
         {"[]", K::notAnObject, "The plan file does not hold a JSON object."},
+        {plan(withField("rxMHz", "1.5e999")), K::invalidJSON,
+         "The plan file holds a number too large to read."},
         {plan(channel, "\"2026-12-03T22:05:00Z\"", R"("model": "ZP5K")"), K::missingKey,
          "The plan file lacks the key \"formatVersion\"."},
         {plan(channel + ", " + R"({"id": 2})"), K::missingKey,
