@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,9 +33,10 @@ struct Outgoing {
     }
 };
 
-/// Bytes are handed to the pseudo-terminal in groups of about a millisecond of wire time, each
-/// group at the moment its last byte has crossed the wire; a reply's last byte leaves on time.
-constexpr std::size_t bytesPerWakeup = 10;
+/// Bytes are handed to the pseudo-terminal in groups of about 0.8 ms of wire time, each group at
+/// the moment its last byte has crossed the wire; a reply's last byte leaves on time. Smaller
+/// groups cost the serving thread many more wakeups for no gain in timing.
+constexpr std::size_t bytesPerWakeup = 8;
 
 }  // namespace
 
@@ -107,6 +109,8 @@ void PtyRadio::resetWireCount() {
 }
 
 void PtyRadio::serve() {
+    // Wake on time: the default timer slack of 50 us would show up as link overhead.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     const auto byteTime = std::chrono::duration_cast<SteadyClock::duration>(wireTime(1));
     std::deque<Outgoing> outgoing;
     SteadyClock::time_point lastArrival{};

@@ -27,6 +27,9 @@ struct WireCount {
 /// turnaround) and is paced at 115200 baud 8N2. A pseudo-terminal refuses the modem-control calls,
 /// so the DTR/RTS pulse of a real cable cannot be made on it.
 ///
+/// The serving thread's CPU time is the simulator's, not the program's: measure the program's
+/// with the calling thread's CPU clock (CLOCK_THREAD_CPUTIME_ID).
+///
 /// Reply faults of the radio's plan apply (a split's pause is real time); the port faults and the
 /// pulled cable do not.
 class PtyRadio {

@@ -9,7 +9,8 @@
 namespace ferrolink::test_support {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferrolink-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ferrolink-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::system_error(errno, std::generic_category(), "mkdtemp");
     }
