@@ -94,7 +94,17 @@ TEST(RCDCodecTest, DecodedPlanEncodesIntoTheSameImage) {
     Bytes image = fixtureImage();
     // Junk after the name's zero byte is the only thing an identity encoding changes.
     image[fixtureRecordOffset(5) + 20] = 'x';
-    const Bytes encoded = RCDCodec::encodeRawRadioImage(image, fixturePlan());
+    // Analog slots are rewritten from their tone texts, so every kind of code must come back.
+    const std::uint16_t codes[] = {
+        0x5000 | 600, 0x5000 | 2600, 0x5000 | 599, 0x5FFF, 0x5000, 0x9000, 0x9FFF, 0x0000,
+        0xFFFF,       0x0050,        0x1234,       0xA123, 0x6000, 0x8FFF, 0x529E, 0x9013};
+    for (std::int64_t id = 17; id <= 32; ++id) {
+        const std::uint16_t code = codes[id - 17];
+        writeUInt16LE(image, code, fixtureRecordOffset(id) + 44);
+        writeUInt16LE(image, static_cast<std::uint16_t>(~code), fixtureRecordOffset(id) + 46);
+    }
+    const auto plan = RCDCodec::channels(RCDDocument(image, RadioModel::zp5ki));
+    const Bytes encoded = RCDCodec::encodeRawRadioImage(image, plan);
     Bytes expected = image;
     expected[fixtureRecordOffset(5) + 20] = 0;
     EXPECT_EQ(encoded, expected);
