@@ -131,7 +131,6 @@ void PtyRadio::serve() {
                     ::write(master_, front.bytes.data() + front.sent, due - front.sent);
                 if (written > 0) {
                     front.sent += static_cast<std::size_t>(written);
-                    fromRadio_ += static_cast<std::size_t>(written);
                 }
             }
             if (front.sent < front.bytes.size()) {
@@ -189,6 +188,8 @@ void PtyRadio::serve() {
             const auto start = std::max(requestEnd, outputFree) +
                                std::chrono::duration_cast<SteadyClock::duration>(emission.pause);
             outputFree = start + byteTime * static_cast<long>(emission.bytes.size());
+            // Counted when queued, so the count is complete by the time the program has a reply.
+            fromRadio_ += emission.bytes.size();
             outgoing.push_back({start, std::move(emission.bytes), 0});
         }
     }
