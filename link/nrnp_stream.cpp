@@ -15,6 +15,9 @@ constexpr std::uint8_t startMarker = 0x7E;
 constexpr std::size_t lengthOffset = 9;
 constexpr std::size_t readChunk = 4096;
 constexpr Duration pollSlice = std::chrono::milliseconds(1);
+/// How much earlier than the last byte of a frame can arrive a paced sleep ends: more than the
+/// usual oversleep of a timer, so the frame is taken by poll when it completes.
+constexpr Duration wakeMargin = std::chrono::microseconds(250);
 
 bool isTransient(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
@@ -75,10 +78,10 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
         if (lastReadGaveBytes && missing > 0) {
             // A frame has begun arriving and cannot be whole before its remaining bytes have
             // crossed the wire. Sleep through most of that instead of waking for every byte, and
-            // leave the last millisecond to the poll below, which wakes the moment they are in.
+            // leave the last moment to the poll below, which wakes as soon as they are in.
             const Duration untilWhole = wireByteTime * static_cast<Duration::rep>(missing);
-            if (untilWhole > pollSlice) {
-                clock_.sleep(std::min(deadline - clock_.now(), untilWhole - pollSlice));
+            if (untilWhole > wakeMargin) {
+                clock_.sleep(std::min(deadline - clock_.now(), untilWhole - wakeMargin));
             }
         }
         const IoResult result = readIntoBuffer();
