@@ -33,6 +33,10 @@ struct ExchangeMarks {
     std::size_t reads = 0;
     std::size_t emptyReads = 0;
     std::size_t waits = 0;
+    /// Time from the read that completed a reply to the next request being written: the time
+    /// the reading side itself adds to each exchange.
+    Duration turnaround{};
+    std::optional<SteadyClock::time_point> lastInput;
 };
 
 double threadCpuMilliseconds() {
@@ -53,10 +57,17 @@ public:
         const IoResult result = port_.read(into, capacity);
         ++marks_.reads;
         marks_.emptyReads += result.count <= 0 ? 1 : 0;
+        if (result.count > 0) {
+            marks_.lastInput = SteadyClock::now();
+        }
         return result;
     }
     IoResult write(const std::uint8_t* from, std::size_t count) override {
         const Bytes frame(from, from + count);
+        if (marks_.lastInput) {
+            marks_.turnaround += SteadyClock::now() - *marks_.lastInput;
+            marks_.lastInput.reset();
+        }
         if (!marks_.connectWritten && frame == NorixSerialReader::connect()) {
             marks_.connectWritten = SteadyClock::now();
         }
@@ -124,6 +135,7 @@ int main() {
     std::printf("wire time of the exchange  %.3f s\n", secondsOf(wire));
     std::printf("exchange elapsed           %.3f s\n", secondsOf(exchange));
     std::printf("whole read with backup     %.3f s\n", secondsOf(finished - started));
+    std::printf("reader turnaround, total   %.1f ms\n", secondsOf(marks.turnaround) * 1e3);
     std::printf("cpu of the exchange        %.0f ms\n", marks.cpuAtClosing - cpuStart);
     std::printf("port reads (empty) / waits %zu (%zu) / %zu\n", marks.reads, marks.emptyReads,
                 marks.waits);
