@@ -7,7 +7,9 @@ namespace ferrolink::sim::RadioFrames {
 namespace {
 
 Bytes memoryReplyHeader(std::uint32_t address, std::uint16_t length) {
-    Bytes data{0x00};  // result: success
+    Bytes data;
+    data.reserve(13);
+    data.push_back(0x00);  // result: success
     data.insert(data.end(), std::begin(NorixSerialReader::memoryRequestPrefix),
                 std::end(NorixSerialReader::memoryRequestPrefix));
     appendUInt32LE(data, address);
