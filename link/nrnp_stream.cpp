@@ -90,9 +90,11 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
             throw NorixSerialError::configureFailed(std::strerror(result.error));
         }
         if (!lastReadGaveBytes) {
+            // Nothing arrived: wait for input, waking the moment it comes, but never past the
+            // deadline. One wait covers the whole silence instead of one wake-up a millisecond.
             const Duration left = deadline - clock_.now();
             if (left > Duration::zero()) {
-                port_.waitForInput(std::min(left, pollSlice));
+                port_.waitForInput(left);
             }
         }
         if (clock_.now() >= deadline) {

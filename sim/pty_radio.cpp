@@ -40,7 +40,8 @@ constexpr std::size_t bytesPerWakeup = 8;
 
 }  // namespace
 
-PtyRadio::PtyRadio(SimulatedRadio radio) : radio_(std::move(radio)) {
+PtyRadio::PtyRadio(SimulatedRadio radio, Waiting waiting)
+    : radio_(std::move(radio)), waiting_(waiting) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0) {
         fail("posix_openpt");
@@ -142,7 +143,9 @@ void PtyRadio::serve() {
         // Sleep until input, a stop request, or the next group of bytes is due.
         timespec timeout{1, 0};
         timespec* limit = &timeout;
-        if (!outgoing.empty()) {
+        if (waiting_ == Waiting::spin) {
+            timeout = {0, 0};
+        } else if (!outgoing.empty()) {
             const Outgoing& front = outgoing.front();
             const std::size_t last =
                 std::min(front.bytes.size() - 1, front.sent + bytesPerWakeup - 1);

@@ -34,9 +34,15 @@ struct WireCount {
 /// pulled cable do not.
 class PtyRadio {
 public:
+    /// How the serving thread waits. `sleep` parks it in the kernel between events; `spin` keeps
+    /// it polling without a pause, so that neither the moment a request arrives nor the moment a
+    /// reply byte is due is late by a thread wake-up. Benchmarks spin, to measure the program's
+    /// overhead and not the simulator's; spinning takes one core for the radio's whole life.
+    enum class Waiting { sleep, spin };
+
     /// Opens the pair and starts serving; throws std::system_error when no pseudo-terminal can be
     /// had.
-    explicit PtyRadio(SimulatedRadio radio);
+    explicit PtyRadio(SimulatedRadio radio, Waiting waiting = Waiting::sleep);
     ~PtyRadio();
     PtyRadio(const PtyRadio&) = delete;
     PtyRadio& operator=(const PtyRadio&) = delete;
@@ -62,6 +68,7 @@ private:
     void serve();
 
     SimulatedRadio radio_;
+    Waiting waiting_;
     std::mutex mutex_;
     int master_ = -1;
     int slaveKeeper_ = -1;
