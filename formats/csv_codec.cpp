@@ -76,32 +76,6 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text) {
     return lines;
 }
 
-/// A decimal integer with an optional sign and nothing else.
-std::optional<std::int64_t> parseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-/// A decimal floating-point number with an optional sign and no blanks around it.
-std::optional<double> parseNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<Channel> channelOfRow(std::string_view line) {
     if (!isValidUTF8(line))
         return std::nullopt;
@@ -109,8 +83,8 @@ std::optional<Channel> channelOfRow(std::string_view line) {
     if (fields.size() < 12)
         return std::nullopt;
     const auto id = parseInteger(fields[0]);
-    const auto rx = parseNumber(fields[2]);
-    const auto tx = parseNumber(fields[3]);
+    const auto rx = parseDecimal(fields[2]);
+    const auto tx = parseDecimal(fields[3]);
     const auto mode = channelModeFromRaw(fields[4]);
     const auto colorCode = parseInteger(fields[7]);
     const auto timeSlot = parseInteger(fields[8]);

@@ -41,19 +41,6 @@ std::optional<std::uint16_t> parseUInt16(std::string_view text, int base) {
     return static_cast<std::uint16_t>(value);
 }
 
-/// A decimal floating-point number, all of `text`, with an optional leading sign.
-std::optional<double> parseDouble(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 void writeTones(Bytes& image, std::size_t offset, const Channel& channel, const RCDRecord& record) {
     writeUInt16LE(image, RCDCodec::toneValue(channel.rxTone, record.rxTone), offset + rxToneField);
     writeUInt16LE(image, RCDCodec::toneValue(channel.txTone, record.txTone), offset + txToneField);
@@ -86,7 +73,7 @@ std::uint16_t RCDCodec::toneValue(std::string_view text, std::uint16_t fallback)
         }
     }
     const std::string hertz = removingOccurrences(s, "HZ");
-    if (const auto v = parseDouble(trimmedWhitespace(hertz)); v && *v >= 60.0 && *v <= 260.0) {
+    if (const auto v = parseDecimal(trimmedWhitespace(hertz)); v && *v >= 60.0 && *v <= 260.0) {
         return static_cast<std::uint16_t>(ctcssKind | static_cast<unsigned>(std::round(*v * 10)));
     }
     const std::string raw = removingOccurrences(removingOccurrences(s, "RAW"), "0X");

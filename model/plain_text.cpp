@@ -1,5 +1,7 @@
 #include "model/plain_text.hpp"
 
+#include <charconv>
+
 #include <cstdint>
 
 namespace ferrolink {
@@ -104,6 +106,35 @@ std::string removingOccurrences(std::string_view text, std::string_view pattern)
     }
     result.append(text, at);
     return result;
+}
+
+namespace {
+
+/// Parses all of `text` into `value`, allowing one leading '+' which from_chars refuses.
+template <typename Number>
+std::optional<Number> parseWhole(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '+') {
+        return std::nullopt;
+    }
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+    return parseWhole<std::int64_t>(text);
+}
+
+std::optional<double> parseDecimal(std::string_view text) {
+    return parseWhole<double>(text);
 }
 
 }  // namespace ferrolink

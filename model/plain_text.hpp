@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +18,11 @@ std::string asciiUppercased(std::string_view text);
 
 /// `text` with every non-overlapping occurrence of `pattern`, read from the left, removed.
 std::string removingOccurrences(std::string_view text, std::string_view pattern);
+
+/// All of `text` as a decimal integer with an optional sign; no blanks, nothing else.
+std::optional<std::int64_t> parseInteger(std::string_view text);
+
+/// All of `text` as a decimal floating-point number with an optional sign; no blanks.
+std::optional<double> parseDecimal(std::string_view text);
 
 }  // namespace ferrolink

@@ -19,29 +19,21 @@
 #include "link/port_configuration.hpp"
 #include "link/read_ranges.hpp"
 #include "sim/radio_frames.hpp"
+#include "support/file_contents.hpp"
 #include "support/simulated_link.hpp"
 
 namespace ferrolink::NorixSerialReader {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::contentsOf;
+using test_support::modeOf;
 using namespace std::chrono_literals;
 using sim::ReplyFault;
 using sim::RequestMatch;
 using test_support::SimulatedLink;
 
 const std::string cablePath = "/dev/ttyUSB0";
-
-Bytes contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-mode_t modeOf(const fs::path& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
 
 RequestMatch reads(std::uint32_t address) {
     return RequestMatch{}.command(Command::memoryRead).at(address);

@@ -8,23 +8,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/file_contents.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ferrolink {
 namespace {
 
 namespace fs = std::filesystem;
-
-Bytes contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-mode_t modeOf(const fs::path& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
+using test_support::contentsOf;
+using test_support::modeOf;
 
 TEST(RecordFileTest, WritesANewReadOnlyFileInAFreshFolder) {
     test_support::TempFolder temp;

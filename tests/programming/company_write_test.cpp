@@ -26,23 +26,20 @@
 #include "programming/write_baselines.hpp"
 #include "programming/write_targets.hpp"
 #include "sim/radio_frames.hpp"
+#include "support/file_contents.hpp"
 #include "support/simulated_link.hpp"
 
 namespace ferrolink::NorixSerialReader {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::contentsOf;
 using test_support::SimulatedLink;
 using testing::StartsWith;
 
 const std::string cablePath = "/dev/ttyUSB0";
 const std::string mismatchIntro =
     "The write completed, but live read-back did not match the requested channel plan:\n";
-
-Bytes contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 fs::perms permissionsOf(const fs::path& path) {
     return fs::status(path).permissions();
