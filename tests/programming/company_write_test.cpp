@@ -27,6 +27,7 @@
 #include "programming/write_targets.hpp"
 #include "sim/radio_frames.hpp"
 #include "support/file_contents.hpp"
+#include "support/printers.hpp"
 #include "support/simulated_link.hpp"
 
 namespace ferrolink::NorixSerialReader {

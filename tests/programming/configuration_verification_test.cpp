@@ -37,6 +37,8 @@ struct MismatchCase {
     std::size_t first;
     std::size_t last;
     std::vector<std::string> messages;
+
+    friend void PrintTo(const MismatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ConfigurationMismatchTest : public testing::TestWithParam<MismatchCase> {};

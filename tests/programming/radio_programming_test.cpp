@@ -13,6 +13,7 @@
 #include "programming/write_plans.hpp"
 #include "sim/radio_frames.hpp"
 #include "sim/sample_image.hpp"
+#include "support/printers.hpp"
 #include "support/simulated_link.hpp"
 
 namespace ferrolink::NorixSerialReader {
@@ -197,6 +198,8 @@ struct HandshakeCase {
     RadioModel model;
     RequestMatch silent;
     std::string text;
+
+    friend void PrintTo(const HandshakeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class HandshakeSilenceTest : public testing::TestWithParam<HandshakeCase> {};
@@ -251,6 +254,8 @@ struct AcknowledgementCase {
     std::string name;
     ReplyFault fault;
     std::string reason;
+
+    friend void PrintTo(const AcknowledgementCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class AcknowledgementFaultTest : public testing::TestWithParam<AcknowledgementCase> {};

@@ -11,6 +11,8 @@ struct PlanCase {
     RadioModel model;
     WriteBlock last;
     std::size_t bytes;
+
+    friend void PrintTo(const PlanCase& c, std::ostream* out) { *out << rawValue(c.model); }
 };
 
 class WritePlanTest : public testing::TestWithParam<PlanCase> {};

@@ -100,6 +100,8 @@ struct AnnounceCase {
     std::optional<std::size_t> ownImageLength;
     /// "on", "off", "own" (the target radio's) or "master".
     std::string expected;
+
+    friend void PrintTo(const AnnounceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class KiCloneAnnounceTest : public testing::TestWithParam<AnnounceCase> {};

@@ -21,6 +21,8 @@ bool insideKiReadableRange(std::size_t first, std::size_t end) {
 struct ImageCase {
     const char* name;
     SampleImageOptions options;
+
+    friend void PrintTo(const ImageCase& c, std::ostream* out) { *out << c.name; }
 };
 
 SampleImageOptions with(auto change) {
