@@ -6,6 +6,7 @@
 
 #include "link/frames.hpp"
 #include "link/norix_serial_error.hpp"
+#include "link/wire_time.hpp"
 
 namespace ferrolink {
 
@@ -79,7 +80,7 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
             // A frame has begun arriving and cannot be whole before its remaining bytes have
             // crossed the wire. Sleep through most of that instead of waking for every byte, and
             // leave the last moment to the poll below, which wakes as soon as they are in.
-            const Duration untilWhole = wireByteTime * static_cast<Duration::rep>(missing);
+            const Duration untilWhole = wireTime(missing);
             if (untilWhole > wakeMargin) {
                 clock_.sleep(std::min(deadline - clock_.now(), untilWhole - wakeMargin));
             }

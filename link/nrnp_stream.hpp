@@ -33,8 +33,6 @@ public:
     /// Bytes received and not yet returned as frames.
     std::size_t bufferedBytes() const { return buffer_.size() - head_; }
 
-    /// Time one byte takes on the cable: 11 bits (start, 8 data, 2 stop) at 115200 baud.
-    static constexpr Duration wireByteTime = std::chrono::nanoseconds(95'486);
     /// Longest time a write may make no progress before it fails.
     static constexpr Duration stalledWriteLimit = std::chrono::seconds(2);
 
