@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ using sim::ReplyFault;
 using sim::RequestMatch;
 using test_support::SimulatedLink;
 using Kind = NorixSerialError::Kind;
+using namespace std::chrono_literals;
 
 const std::string cablePath = "/dev/ttyUSB0";
 
@@ -248,6 +250,65 @@ INSTANTIATE_TEST_SUITE_P(
         HandshakeCase{"ZP5KSecondCapability", zp5k, capability().from(3).times(2),
                       "second capability handshake timed out"},
         HandshakeCase{"ZP5KWriteUnlock", zp5k, identity(7), "mode 7 write unlock timed out"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_P(ProgramModelTest, LeavesAcknowledgementBytes22And23Unexamined) {
+    const RadioModel model = GetParam();
+    SimulatedLink link(model);
+    link.radio().faults().replies.push_back(ReplyFault::setByte(blockWrite(894), 22, 0x5A));
+    link.radio().faults().replies.push_back(ReplyFault::setByte(blockWrite(1094), 23, 0xA5));
+    EXPECT_EQ(program(model, link, targetImage()), 630);
+}
+
+struct LateReplyCase {
+    std::string name;
+    RadioModel model;
+    RequestMatch late;
+    Duration delay;
+    /// The error text, or empty when the late reply is still in time and the write succeeds.
+    std::string failure;
+
+    friend void PrintTo(const LateReplyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LateReplyTest : public testing::TestWithParam<LateReplyCase> {};
+
+TEST_P(LateReplyTest, CountsOnlyRepliesWithinOneAndAHalfSeconds) {
+    const auto& c = GetParam();
+    SimulatedLink link(c.model);
+    // The first byte comes at once, the rest of the frame after the delay.
+    link.radio().faults().replies.push_back(ReplyFault::split(c.late, 1, c.delay));
+    if (c.failure.empty()) {
+        EXPECT_EQ(program(c.model, link, targetImage()), 630);
+    } else {
+        EXPECT_EQ(std::string(failedProgram(c.model, link).what()), c.failure);
+        EXPECT_EQ(link.radio().countReceived(Command::closing), 0u);
+    }
+}
+
+const std::string unlockTimedOut =
+    "The radio did not enter the captured programming state: mode 7 write unlock timed out. "
+    "Nothing was written.";
+const std::string probeTimedOut =
+    "The radio did not enter the captured programming state: cold memory probe timed out. "
+    "Nothing was written.";
+const std::string blockTimedOut =
+    "Programming stopped at address 0x0037E: radio acknowledgement timed out. Keep the radio "
+    "connected and restore from the automatic backup if needed.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateReplyTest,
+    testing::Values(
+        LateReplyCase{"KiUnlockAfter1400ms", RadioModel::zp5ki, identity(7), 1400ms, ""},
+        LateReplyCase{"KiUnlockAfter1600ms", RadioModel::zp5ki, identity(7), 1600ms,
+                      unlockTimedOut},
+        LateReplyCase{"ZP5KProbeAfter1400ms", RadioModel::zp5k,
+                      RequestMatch{}.command(Command::memoryRead), 1400ms, ""},
+        LateReplyCase{"ZP5KProbeAfter1600ms", RadioModel::zp5k,
+                      RequestMatch{}.command(Command::memoryRead), 1600ms, probeTimedOut},
+        LateReplyCase{"KiBlockAfter1400ms", RadioModel::zp5ki, blockWrite(894), 1400ms, ""},
+        LateReplyCase{"ZP5KBlockAfter1600ms", RadioModel::zp5k, blockWrite(894), 1600ms,
+                      blockTimedOut}),
     [](const auto& info) { return info.param.name; });
 
 struct AcknowledgementCase {
