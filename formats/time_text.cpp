@@ -8,8 +8,8 @@ namespace ferrolink {
 namespace {
 
 std::tm brokenDown(WallTime time, bool local) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::floor<std::chrono::seconds>(time));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
     std::tm parts{};
     if (local) {
         localtime_r(&seconds, &parts);
@@ -113,10 +113,22 @@ std::optional<WallTime> parseISO8601(std::string_view text) {
     if (!date.ok() || hour > 23 || minute > 59 || second > 60) {
         return std::nullopt;
     }
-    const auto midnight = std::chrono::sys_days(date);
-    return WallTime(std::chrono::duration_cast<WallTime::duration>(
-        midnight.time_since_epoch() + std::chrono::hours(hour) + std::chrono::minutes(minute) +
-        std::chrono::seconds(second) + fraction - std::chrono::minutes(offsetMinutes)));
+    // Whole seconds first: years 0000-9999 fit in them, but not all of them fit in the clock.
+    const std::chrono::seconds whole = std::chrono::sys_days(date).time_since_epoch() +
+                                       std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                                       std::chrono::seconds(second) -
+                                       std::chrono::minutes(offsetMinutes);
+    constexpr auto latest = WallTime::duration::max();
+    if (whole < std::chrono::duration_cast<std::chrono::seconds>(WallTime::duration::min()) ||
+        whole > std::chrono::duration_cast<std::chrono::seconds>(latest)) {
+        return std::nullopt;
+    }
+    const auto start = std::chrono::duration_cast<WallTime::duration>(whole);
+    const auto part = std::chrono::duration_cast<WallTime::duration>(fraction);
+    if (start > latest - part) {
+        return std::nullopt;
+    }
+    return WallTime(start + part);
 }
 
 }  // namespace ferrolink

@@ -13,7 +13,8 @@ using WallTime = std::chrono::system_clock::time_point;
 std::string iso8601UTC(WallTime time);
 
 /// Reads an ISO 8601 internet date-time with "Z" or a "+hh:mm"/"-hh:mm" offset, optional
-/// fractional seconds; nothing for any other text.
+/// fractional seconds; nothing for any other text, and nothing for a time the clock cannot hold
+/// (with a nanosecond clock, before 1677-09-21 or after 2262-04-11).
 std::optional<WallTime> parseISO8601(std::string_view text);
 
 /// Local time in the user's time zone as "yyyyMMdd-HHmmss", the stamp of backup file names.

@@ -110,13 +110,15 @@ std::string removingOccurrences(std::string_view text, std::string_view pattern)
 
 namespace {
 
-/// Parses all of `text` into `value`, allowing one leading '+' which from_chars refuses.
+/// Parses all of `text` into `value`, allowing one leading '+' which from_chars refuses; a sign
+/// after that '+' ("+-5", "++5") is a second sign and refused.
 template <typename Number>
 std::optional<Number> parseWhole(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) {
         text.remove_prefix(1);
     }
-    if (text.empty() || text.front() == '+') {
+    if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) {
         return std::nullopt;
     }
     Number value{};

@@ -127,6 +127,9 @@ TEST(RadioImageTest, DecodingErrors) {
         {plan(channel, "\"2026-12-03T22:05:00\""), K::invalidDate,
          "The key \"createdAt\" of the plan file is not an ISO 8601 date: "
          "\"2026-12-03T22:05:00\"."},
+        {plan(channel, "\"9999-12-31T23:59:59Z\""), K::invalidDate,
+         "The key \"createdAt\" of the plan file is not an ISO 8601 date: "
+         "\"9999-12-31T23:59:59Z\"."},
         {plan(channel, "1796335500"), K::wrongType,
          "The key \"createdAt\" of the plan file must be a text."},
         {plan(channel + ", " + withField("id", "2") + ", " + channel), K::duplicateId,

@@ -33,6 +33,7 @@ TEST(TimeTextTest, ParsesInternetDateTimes) {
         {"2026-12-03T22:05:00.25Z", reference + 250ms},
         {"2026-12-03T22:05:00.123456789Z", reference + 123456789ns},
         {"2028-02-29T00:00:00Z", at(February / 29 / 2028)},
+        {"1900-01-01T00:00:00Z", at(January / 1 / 1900)},
     };
     for (const auto& [text, time] : cases) {
         EXPECT_EQ(parseISO8601(text), time) << text;
@@ -58,6 +59,11 @@ TEST(TimeTextTest, RejectsOtherTexts) {
              " 2026-12-03T22:05:00Z",
              "26-12-03T22:05:00Z",
              "2026-12-03T22:05:00ZZ",
+             // Beyond the clock's range: the years 1678 to 2261 are held whole.
+             "1000-01-01T00:00:00Z",
+             "2300-01-01T00:00:00Z",
+             "9999-12-31T23:59:59Z",
+             "2262-04-11T23:47:17Z",
          }) {
         EXPECT_EQ(parseISO8601(text), std::nullopt) << text;
     }
