@@ -190,6 +190,17 @@ TEST(ReadRadioTest, ShortAndLongRepliesFillOnlyTheirBytes) {
     expectCleanLink(link, "short and long replies");
 }
 
+TEST(ReadRadioTest, APortErrorAfterTheClosingRequestStillGivesTheBackup) {
+    SimulatedLink link(RadioModel::zp5ki);
+    link.radio().faults().cablePulledAt = RequestMatch{}.command(Command::closing);
+    const Bytes memory = link.radio().memory();
+    const auto result = readRadio(cablePath, RadioModel::zp5ki, link.context);
+    EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 200, result.rawData.begin()));
+    EXPECT_EQ(link.radio().conversation().back(), "closing");
+    EXPECT_EQ(link.backups.files(), (std::vector<fs::path>{result.manifestURL, result.backupURL}));
+    expectCleanLink(link, "cable pulled after closing");
+}
+
 TEST(ReadRadioTest, RecoversFromDisturbedReplies) {
     struct Case {
         const char* name;
