@@ -33,10 +33,12 @@ void appendTone(std::string& out, std::string_view tone) {
     }
 }
 
+/// Five decimals, always with a point: the C library's printf would follow the user's locale once
+/// a window toolkit has set it, and write "464,50000" into the CSV.
 void appendMHz(std::string& out, double mhz) {
-    char text[400];  // "%.5f" of the largest double needs 316 characters
-    const int length = std::snprintf(text, sizeof text, "%.5f", mhz);
-    out.append(text, static_cast<std::size_t>(length));
+    char text[400];  // the largest double needs 316 characters
+    const auto result = std::to_chars(text, text + sizeof text, mhz, std::chars_format::fixed, 5);
+    out.append(text, result.ptr);
 }
 
 /// Length of the line break starting at `at`, or 0: LF, VT, FF, CR, CR LF, NEL, LS and PS.

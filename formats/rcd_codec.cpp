@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "formats/rcd_error.hpp"
@@ -52,9 +53,14 @@ std::string RCDCodec::toneText(std::uint16_t code) {
     char text[24];
     const unsigned value = code & 0x0FFFu;
     switch (code & 0xF000u) {
-        case ctcssKind:
-            std::snprintf(text, sizeof text, "%.1f Hz", value / 10.0);
+        case ctcssKind: {
+            // Not printf: its decimal point follows the user's locale once a toolkit sets it.
+            char* end =
+                std::to_chars(text, text + sizeof text, value / 10.0, std::chars_format::fixed, 1)
+                    .ptr;
+            std::memcpy(end, " Hz", 4);
             break;
+        }
         case dcsKind:
             std::snprintf(text, sizeof text, "DCS %03o", value);
             break;
