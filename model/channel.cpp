@@ -8,17 +8,23 @@ std::string_view rawValue(ChannelMode mode) {
     return mode == ChannelMode::analog ? "Analog" : "Digital";
 }
 
-std::string_view rawValue(PowerLevel power) { return power == PowerLevel::low ? "Low" : "High"; }
+std::string_view rawValue(PowerLevel power) {
+    return power == PowerLevel::low ? "Low" : "High";
+}
 
 std::optional<ChannelMode> channelModeFromRaw(std::string_view text) {
-    if (text == "Analog") return ChannelMode::analog;
-    if (text == "Digital") return ChannelMode::digital;
+    if (text == "Analog")
+        return ChannelMode::analog;
+    if (text == "Digital")
+        return ChannelMode::digital;
     return std::nullopt;
 }
 
 std::optional<PowerLevel> powerLevelFromRaw(std::string_view text) {
-    if (text == "Low") return PowerLevel::low;
-    if (text == "High") return PowerLevel::high;
+    if (text == "Low")
+        return PowerLevel::low;
+    if (text == "High")
+        return PowerLevel::high;
     return std::nullopt;
 }
 
@@ -26,7 +32,9 @@ std::string slotKey(std::int64_t id) {
     return id <= 16 ? "D" + std::to_string(id) : "A" + std::to_string(id - 16);
 }
 
-std::string Channel::rcdKey() const { return slotKey(id); }
+std::string Channel::rcdKey() const {
+    return slotKey(id);
+}
 
 Channel Channel::blank(std::int64_t id) {
     Channel channel;
@@ -41,8 +49,7 @@ Channel Channel::blank(std::int64_t id) {
 
 }  // namespace ferrolink
 
-std::size_t std::hash<ferrolink::Channel>::operator()(
-    const ferrolink::Channel& c) const noexcept {
+std::size_t std::hash<ferrolink::Channel>::operator()(const ferrolink::Channel& c) const noexcept {
     std::size_t seed = 0;
     auto combine = [&seed](std::size_t value) {
         seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);

@@ -2,7 +2,9 @@
 
 namespace ferrolink {
 
-std::string_view rawValue(RadioModel model) { return model == RadioModel::zp5k ? "ZP5K" : "ZP5Ki"; }
+std::string_view rawValue(RadioModel model) {
+    return model == RadioModel::zp5k ? "ZP5K" : "ZP5Ki";
+}
 
 std::optional<RadioModel> radioModelFromRaw(std::string_view text) {
     for (RadioModel model : allRadioModels) {
