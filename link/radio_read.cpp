@@ -1,8 +1,8 @@
 #include "link/radio_read.hpp"
 
 #include <algorithm>
-#include <cstring>
 
+#include "formats/image_marker.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/backup.hpp"
 #include "link/connection.hpp"
@@ -92,8 +92,7 @@ bool readBlock(NRNPStream& stream, std::uint32_t address, Bytes& image) {
 }
 
 void checkImage(const Bytes& image, RadioModel model) {
-    static constexpr char magic[] = {'R', 'C', 'D', 'B'};
-    if (image.size() < 6 || std::memcmp(image.data() + 2, magic, sizeof magic) != 0) {
+    if (!holdsImageMarker(image)) {
         throw NorixSerialError::invalidRadioImage();
     }
     // Only a check: throws RCDError::missingChannels unless exactly 32 records are found.

@@ -8,7 +8,7 @@
 #include "link/radio_session.hpp"
 #include "link/replies.hpp"
 #include "link/reply_wait.hpp"
-#include "programming/image_marker.hpp"
+#include "formats/image_marker.hpp"
 #include "programming/write_plans.hpp"
 
 namespace ferrolink::NorixSerialReader {

@@ -6,7 +6,7 @@
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/read_ranges.hpp"
-#include "programming/image_marker.hpp"
+#include "formats/image_marker.hpp"
 
 namespace ferrolink::NorixSerialReader {
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
 
 namespace ferrolink::sim {
@@ -192,10 +193,9 @@ Bytes makeSampleImage(const SampleImageOptions& options) {
     image[152] = options.hour;
     image[153] = options.minute;
 
-    const std::array<std::uint8_t, 5> announce =
-        options.channelAnnounceOn ? std::array<std::uint8_t, 5>{0xF4, 0xFF, 0xEE, 0xFF, 0x01}
-                                  : std::array<std::uint8_t, 5>{0xFF, 0xFF, 0xFF, 0xFF, 0x00};
-    std::copy(announce.begin(), announce.end(), image.begin() + 1266);
+    const auto& announce =
+        options.channelAnnounceOn ? RCDCodec::channelAnnounceOn : RCDCodec::channelAnnounceOff;
+    std::copy(announce.begin(), announce.end(), image.begin() + RCDCodec::channelAnnounceOffset);
 
     for (const auto& [key, offset] : offsets) {
         writeRecord(image, offset, key, options.seed);
