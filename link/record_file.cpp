@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <deque>
 #include <optional>
 #include <random>
@@ -73,10 +73,9 @@ fs::path temporaryName(const fs::path& finalPath) {
     static constexpr char letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static constexpr std::size_t suffixLength = 6;
-    thread_local std::mt19937_64 random(
-        std::random_device{}() ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        static_cast<std::uint64_t>(::getpid()));
+    // Drawn afresh for every name, so that processes forked from one another never share a
+    // sequence of names.
+    std::random_device random;
     std::string name = finalPath.filename().native();
     name.resize(std::min<std::size_t>(name.size(), NAME_MAX - suffixLength - 2));
     name = "." + name + ".";
