@@ -277,23 +277,26 @@ TEST_F(FailedSaveTest, AReadOnlyFolderLeavesNoTrace) {
     });
 }
 
-/// Kills a process at random moments while it saves three plan files over and over, alternating
-/// two large contents; every plan file must then be one of the two, whole.
+/// Kills a process at random moments while it saves two plan files over and over, alternating
+/// two large contents; every plan file must then be one of the two, whole. The moments are spread
+/// over a whole round of saves, measured first, so kills land in every step of a save.
 TEST(WriteFileAtomicallyTest, AKilledSaveLeavesEachPlanOldOrNewAndWhole) {
     test_support::TempFolder temp;
     const Bytes oldBytes = patterned(300'000, 1);
     const Bytes newBytes = patterned(200'000, 2);
     const std::string oldPlan(oldBytes.begin(), oldBytes.end());
     const std::string newPlan(newBytes.begin(), newBytes.end());
-    const std::vector<fs::path> plans{temp.path() / "a.json", temp.path() / "b.json",
-                                      temp.path() / "c.csv"};
+    const std::vector<fs::path> plans{temp.path() / "a.json", temp.path() / "b.csv"};
+    const auto start = std::chrono::steady_clock::now();
     for (const fs::path& plan : plans) {
         writeFileAtomically(plan, oldPlan);
     }
+    const auto round = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
 
     const unsigned seed = 20261203;
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, 4'000);
+    std::uniform_int_distribution<std::int64_t> delay(0, round.count() * 5 / 4);
     int plansFoundNew = 0;
     for (int kill = 0; kill < 50; ++kill) {
         const auto killAfter = std::chrono::microseconds(delay(random));
@@ -301,9 +304,9 @@ TEST(WriteFileAtomicallyTest, AKilledSaveLeavesEachPlanOldOrNewAndWhole) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             try {
-                for (unsigned round = 1;; ++round) {
+                for (unsigned pass = 1;; ++pass) {
                     for (const fs::path& plan : plans) {
-                        writeFileAtomically(plan, round % 2 == 1 ? newPlan : oldPlan);
+                        writeFileAtomically(plan, pass % 2 == 1 ? newPlan : oldPlan);
                     }
                 }
             } catch (...) {
@@ -318,16 +321,16 @@ TEST(WriteFileAtomicallyTest, AKilledSaveLeavesEachPlanOldOrNewAndWhole) {
         for (const fs::path& plan : plans) {
             const std::string found = textOf(plan);
             ASSERT_TRUE(found == oldPlan || found == newPlan)
-                << "seed " << seed << ", kill " << kill << " after " << killAfter.count()
-                << " µs: " << plan.filename() << " holds " << found.size() << " bytes";
+                << "seed " << seed << ", kill " << kill << " after " << killAfter.count() << " of "
+                << round.count() << " µs: " << plan.filename() << " holds " << found.size()
+                << " bytes";
             plansFoundNew += found == newPlan ? 1 : 0;
         }
     }
     EXPECT_GT(plansFoundNew, 0) << "no save completed before a kill: the waits are too short";
     // A killed save leaves at most its hidden temporary file.
     for (const auto& [name, entry] : entriesOf(temp.path())) {
-        EXPECT_TRUE(name == "a.json" || name == "b.json" || name == "c.csv" || name[0] == '.')
-            << name;
+        EXPECT_TRUE(name == "a.json" || name == "b.csv" || name[0] == '.') << name;
     }
 }
 
