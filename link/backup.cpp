@@ -47,10 +47,4 @@ NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
     return {model, raw, rawPath, manifestPath, identity, static_cast<int>(addresses.size())};
 }
 
-NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
-                               const std::string& port, const std::vector<std::uint32_t>& addresses,
-                               RadioModel model) {
-    return saveBackup(raw, identity, port, addresses, model, LinkContext::system());
-}
-
 }  // namespace ferrolink::NorixSerialReader
