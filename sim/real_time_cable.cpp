@@ -1,7 +1,5 @@
 #include "sim/real_time_cable.hpp"
 
-#include <cerrno>
-
 namespace ferrolink::sim {
 
 /// A port on a real-time cable: each call runs on the simulated cable with the lock held, after
@@ -22,6 +20,9 @@ public:
         if (cable_.restartDelay_ && radio.storedWrites() > storedAtOpen_ && !pulled_) {
             cable_.restartDue_ = cable_.clock_.now() + *cable_.restartDelay_;
         }
+        if (pulled_) {
+            radio.plugCableIn();
+        }
         radio.clearLog();
         inner_.reset();
     }
@@ -40,26 +41,16 @@ public:
     }
     IoResult read(std::uint8_t* into, std::size_t capacity) override {
         const auto lock = begin();
-        if (checkPulled()) {
-            return {-1, EIO};
-        }
-        const IoResult result = inner_->read(into, capacity);
-        return checkPulled() ? IoResult{-1, EIO} : result;
+        return inner_->read(into, capacity);
     }
     IoResult write(const std::uint8_t* from, std::size_t count) override {
         const auto lock = begin();
-        if (checkPulled()) {
-            return {-1, EIO};
-        }
         return inner_->write(from, count);
     }
     void waitForInput(Duration limit) override {
         Duration wake{};
         {
             const auto lock = begin();
-            if (checkPulled()) {
-                return;
-            }
             // The simulated cable moves its own clock to the next arrival or the deadline.
             inner_->waitForInput(limit);
             wake = cable_.cable_.clock().now();
@@ -68,18 +59,17 @@ public:
     }
 
 private:
-    /// Locks the cable and brings its simulated clock up to the real time.
+    /// Locks the cable, brings its simulated clock up to the real time, and pulls the cable once
+    /// the radio has had the requests it may have on this port.
     std::unique_lock<std::mutex> begin() {
         std::unique_lock lock(cable_.mutex_);
         cable_.catchUp();
-        return lock;
-    }
-
-    bool checkPulled() {
-        if (!pulled_ && pullAfter_ && cable_.cable_.radio().received().size() >= *pullAfter_) {
+        SimulatedRadio& radio = cable_.cable_.radio();
+        if (!pulled_ && pullAfter_ && radio.received().size() >= *pullAfter_) {
             pulled_ = true;
+            radio.pullCable();
         }
-        return pulled_;
+        return lock;
     }
 
     RealTimeCable& cable_;

@@ -46,8 +46,9 @@ public:
     void setRestartAfterWrite(std::optional<Duration> delay);
 
     /// Every port opened from now on loses the cable once the radio has received `frames`
-    /// requests on it: its reads and writes fail with EIO, as when the plug is pulled during a
-    /// transfer. The next port finds the cable plugged in again. Nothing: the cable stays in.
+    /// requests on it: the radio hears nothing more and reads fail with EIO, as when the plug is
+    /// pulled during a transfer. The next port finds the cable plugged in again. Nothing: the cable
+    /// stays in.
     void setPullAfterRequests(std::optional<std::size_t> frames);
 
     /// Ports opened and closed so far.
