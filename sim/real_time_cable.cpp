@@ -2,23 +2,23 @@
 
 namespace ferrolink::sim {
 
-/// A port on a real-time cable: each call runs on the simulated cable with the lock held, after
-/// the simulated clock has caught up with the real one.
+/// A port on a real-time cable: each call runs on the simulated cable with the lock held; a wait
+/// for input also sleeps until the real clock has reached the moment the wait ended.
 class RealTimePort final : public SerialPort {
 public:
     RealTimePort(RealTimeCable& cable, std::unique_ptr<SerialPort> inner)
         : cable_(cable), inner_(std::move(inner)) {
-        cable_.cable_.radio().clearLog();
-        storedAtOpen_ = cable_.cable_.radio().storedWrites();
+        SimulatedRadio& radio = cable_.cable_.radio();
+        radio.clearLog();
+        storedAtOpen_ = radio.storedWrites();
         pullAfter_ = cable_.pullAfter_;
     }
 
     ~RealTimePort() override {
         std::lock_guard lock(cable_.mutex_);
-        cable_.catchUp();
         SimulatedRadio& radio = cable_.cable_.radio();
         if (cable_.restartDelay_ && radio.storedWrites() > storedAtOpen_ && !pulled_) {
-            cable_.restartDue_ = cable_.clock_.now() + *cable_.restartDelay_;
+            cable_.restartDue_ = cable_.pace_.now() + *cable_.restartDelay_;
         }
         if (pulled_) {
             radio.plugCableIn();
@@ -48,22 +48,20 @@ public:
         return inner_->write(from, count);
     }
     void waitForInput(Duration limit) override {
-        Duration wake{};
+        Duration until{};
         {
             const auto lock = begin();
-            // The simulated cable moves its own clock to the next arrival or the deadline.
+            // The simulated cable moves its time to the next arrival or the deadline.
             inner_->waitForInput(limit);
-            wake = cable_.cable_.clock().now();
+            until = cable_.cable_.clock().now();
         }
-        cable_.clock_.sleepUntil(wake);
+        cable_.pace(until);
     }
 
 private:
-    /// Locks the cable, brings its simulated clock up to the real time, and pulls the cable once
-    /// the radio has had the requests it may have on this port.
+    /// Locks the cable and pulls it once the radio has had the requests it may have on this port.
     std::unique_lock<std::mutex> begin() {
         std::unique_lock lock(cable_.mutex_);
-        cable_.catchUp();
         SimulatedRadio& radio = cable_.cable_.radio();
         if (!pulled_ && pullAfter_ && radio.received().size() >= *pullAfter_) {
             pulled_ = true;
@@ -79,17 +77,17 @@ private:
     bool pulled_ = false;
 };
 
-RealTimeCable::RealTimeCable(SimulatedRadio radio, RealTimeClock& clock, WireTiming timing)
-    : clock_(clock), cable_(std::move(radio), timing) {
-    cable_.clock().advanceTo(clock_.now());
-}
+RealTimeCable::RealTimeCable(SimulatedRadio radio, RealTimeClock& pace, WireTiming timing)
+    : pace_(pace), cable_(std::move(radio), timing) {}
 
 RealTimeCable::~RealTimeCable() = default;
 
 PortOpener RealTimeCable::opener() {
     return [this](const std::string& path) -> std::unique_ptr<SerialPort> {
         std::lock_guard lock(mutex_);
-        catchUp();
+        // Nothing is awaited between operations: the cable's time jumps to the real time here.
+        cable_.clock().advanceTo(pace_.now());
+        restartIfDue();
         auto inner = cable_.opener()(path);
         return std::make_unique<RealTimePort>(*this, std::move(inner));
     };
@@ -115,12 +113,34 @@ std::size_t RealTimeCable::portsClosed() const {
     return cable_.portsClosed();
 }
 
-void RealTimeCable::catchUp() {
-    cable_.clock().advanceTo(clock_.now());
-    if (restartDue_ && clock_.now() >= *restartDue_) {
+void RealTimeCable::pace(Duration instant) {
+    pace_.sleepUntil(instant);
+}
+
+void RealTimeCable::restartIfDue() {
+    if (restartDue_ && pace_.now() >= *restartDue_) {
         restartDue_.reset();
         cable_.radio().powerCycle();
     }
+}
+
+Duration RealTimeCable::PacedClock::now() {
+    std::lock_guard lock(cable_.mutex_);
+    return cable_.cable_.clock().now();
+}
+
+void RealTimeCable::PacedClock::sleep(Duration duration) {
+    Duration until{};
+    {
+        std::lock_guard lock(cable_.mutex_);
+        cable_.cable_.clock().advance(duration);
+        until = cable_.cable_.clock().now();
+    }
+    cable_.pace(until);
+}
+
+WallTime RealTimeCable::PacedClock::wallTime() {
+    return cable_.pace_.wallTime();
 }
 
 }  // namespace ferrolink::sim

@@ -6,7 +6,9 @@
 namespace ferrolink::sim {
 
 RealTimeClock::RealTimeClock(double speed)
-    : start_(std::chrono::steady_clock::now()), speed_(speed) {
+    : start_(std::chrono::steady_clock::now()),
+      wallStart_(std::chrono::system_clock::now()),
+      speed_(speed) {
     if (!(speed > 0)) {
         throw std::invalid_argument("clock speed must be positive");
     }
@@ -25,7 +27,7 @@ void RealTimeClock::sleep(Duration duration) {
 }
 
 WallTime RealTimeClock::wallTime() {
-    return std::chrono::system_clock::now();
+    return wallStart_ + std::chrono::duration_cast<WallTime::duration>(now());
 }
 
 void RealTimeClock::sleepUntil(Duration instant) {

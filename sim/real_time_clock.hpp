@@ -7,7 +7,8 @@
 namespace ferrolink::sim {
 
 /// The wall clock, optionally running faster: at speed 20 one second of this clock passes in
-/// 50 ms. Sleeping parks the thread in the kernel. The calendar time is always the real one.
+/// 50 ms. Sleeping parks the thread in the kernel. The calendar time starts at the real one and
+/// runs at the same speed, so that files named by the second differ as they would in real time.
 class RealTimeClock final : public Clock {
 public:
     /// `speed` must be positive; 1 is real time.
@@ -24,6 +25,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point start_;
+    WallTime wallStart_;
     double speed_;
 };
 

@@ -23,16 +23,17 @@ std::string deviceName(RadioModel model) {
 
 }  // namespace
 
-DemoCables::DemoCables(double speed) : clock_(speed) {
+DemoCables::DemoCables(double speed) : pace_(speed) {
     std::uint64_t seed = 11;
     for (RadioModel model : allRadioModels) {
         sim::SampleImageOptions image;
         image.seed = seed++;
         auto cable = std::make_unique<sim::RealTimeCable>(
-            sim::SimulatedRadio(model, sim::makeSampleImage(image)), clock_);
+            sim::SimulatedRadio(model, sim::makeSampleImage(image)), pace_);
         cable->setRestartAfterWrite(restartDelay);
         cables_.push_back({deviceName(model), model, std::move(cable)});
     }
+    clock_.active = &cables_.front().cable->clock();
 }
 
 DemoCables::~DemoCables() = default;
@@ -49,7 +50,9 @@ std::unique_ptr<SerialPort> DemoCables::open(const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
     for (Cable& cable : cables_) {
         if (cable.name == name) {
-            return cable.cable->opener()(path);
+            auto port = cable.cable->opener()(path);
+            clock_.active = &cable.cable->clock();
+            return port;
         }
     }
     throw NorixSerialError::openFailed(std::strerror(ENOENT));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,20 @@ private:
         std::unique_ptr<sim::RealTimeCable> cable;
     };
 
+    /// The link's clock: the clock of the cable opened last. Radio operations run one at a time
+    /// and read the clock only while their port is open.
+    class ActiveCableClock final : public Clock {
+    public:
+        std::atomic<Clock*> active{nullptr};
+        Duration now() override { return active.load()->now(); }
+        void sleep(Duration duration) override { active.load()->sleep(duration); }
+        WallTime wallTime() override { return active.load()->wallTime(); }
+    };
+
     std::unique_ptr<SerialPort> open(const std::string& path);
 
-    sim::RealTimeClock clock_;
+    sim::RealTimeClock pace_;
+    ActiveCableClock clock_;
     std::vector<Cable> cables_;
 };
 

@@ -23,14 +23,12 @@ using NorixSerialReader::readRadio;
 
 const std::string cablePath = "/dev/ttyUSB0";
 
-/// A real-time cable at `speed` times the wire speed: at 100 a whole read takes some 160 ms. A
-/// wake-up that comes late counts `speed` times over against the link's deadlines, so the
-/// speed stays where a busy machine's scheduling cannot make a reply late.
+/// A real-time cable at `speed` times the wire speed: at 400 a whole read takes some 40 ms.
 struct FastCable {
-    explicit FastCable(RadioModel model, double speed = 100)
+    explicit FastCable(RadioModel model, double speed = 400)
         : clock(speed), cable(SimulatedRadio(model, makeSampleImage()), clock) {}
 
-    LinkContext context() { return {cable.opener(), &clock, backups.path(), {}}; }
+    LinkContext context() { return {cable.opener(), &cable.clock(), backups.path(), {}}; }
 
     test_support::TempFolder backups;
     RealTimeClock clock;
@@ -57,7 +55,7 @@ TEST(RealTimeCable, ReadsTheWholeRadio) {
 }
 
 TEST(RealTimeCable, RadioChangedFromAnotherThreadDuringARead) {
-    FastCable fast(RadioModel::zp5k, 50);
+    FastCable fast(RadioModel::zp5k, 100);
     std::thread reader([&] {
         EXPECT_THROW(readRadio(cablePath, RadioModel::zp5k, fast.context()), NorixSerialError);
     });
@@ -68,6 +66,19 @@ TEST(RealTimeCable, RadioChangedFromAnotherThreadDuringARead) {
     });
     reader.join();
     EXPECT_EQ(fast.cable.portsOpened(), fast.cable.portsClosed());
+}
+
+TEST(RealTimeCable, StallsSlowTheTransferButNeverMakeRepliesLate) {
+    // At 400 times the wire speed a stall of 20 ms is 8 s of the radio's time: far past every
+    // deadline of the link, were the link's time to jump with the real one.
+    FastCable fast(RadioModel::zp5k);
+    std::thread reader(
+        [&] { EXPECT_NO_THROW(readRadio(cablePath, RadioModel::zp5k, fast.context())); });
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(5ms);
+        fast.cable.withRadio([](SimulatedRadio&) { std::this_thread::sleep_for(20ms); });
+    }
+    reader.join();
 }
 
 TEST(RealTimeCable, PulledCableFailsThatTransferOnly) {
@@ -85,7 +96,7 @@ TEST(RealTimeCable, PulledCableFailsThatTransferOnly) {
 }
 
 TEST(RealTimeCable, RadioRestartsByItselfAfterAWrite) {
-    FastCable fast(RadioModel::zp5k, 50);
+    FastCable fast(RadioModel::zp5k);
     fast.cable.setRestartAfterWrite(Duration(2s));
     const auto before = readRadio(cablePath, RadioModel::zp5k, fast.context());
     // A read stores nothing: no restart follows it.
@@ -97,7 +108,11 @@ TEST(RealTimeCable, RadioRestartsByItselfAfterAWrite) {
     EXPECT_FALSE(fast.cable.withRadio([](SimulatedRadio& radio) { return radio.cold(); }));
     fast.clock.sleep(3s);
     EXPECT_TRUE(fast.cable.withRadio([](SimulatedRadio& radio) { return radio.cold(); }));
-    EXPECT_NO_THROW(NorixSerialReader::verifyCompanyWrite(cablePath, pending, fast.context()));
+    try {
+        NorixSerialReader::verifyCompanyWrite(cablePath, pending, fast.context());
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
 }
 
 }  // namespace

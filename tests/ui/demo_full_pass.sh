@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts ferrolink-demo on a virtual display (offscreen without xvfb-run) with a fresh home
 # folder, lets it read, program and verify one simulated radio through its own widgets with the
-# radio's clock 10 times faster, and checks what it left in the backup folder: the read's backup,
+# radio's clock 25 times faster, and checks what it left in the backup folder: the read's backup,
 # the verification read's backup, the program report and its target copy, all read-only.
 #
 #   demo_full_pass.sh path/to/ferrolink-demo [ZP5K|ZP5Ki]
@@ -12,7 +12,7 @@ model="${2:-ZP5K}"
 home="$(mktemp -d)"
 trap 'chmod -R u+w "$home"; rm -rf "$home"' EXIT
 export HOME="$home"
-export FERROLINK_DEMO_SPEED=10
+export FERROLINK_DEMO_SPEED=25
 export FERROLINK_DEMO_DRIVE="full-pass:$model"
 
 if command -v xvfb-run >/dev/null 2>&1; then
