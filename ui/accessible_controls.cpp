@@ -1,17 +1,29 @@
 #include "ui/accessible_controls.hpp"
 
-#include <QAccessibleActionInterface>
+#include <algorithm>
 
 namespace ferrolink {
 
 namespace {
+
+/// Whether `node` is called `name`: by its own name, or, for a control whose name is its value
+/// (a picker on Linux), by the label that labels it.
+bool isCalled(QAccessibleInterface* node, const QString& name) {
+    if (node->text(QAccessible::Name) == name) {
+        return true;
+    }
+    const auto labels = node->relations(QAccessible::Label);
+    return std::any_of(labels.begin(), labels.end(), [&](const auto& relation) {
+        return relation.first && relation.first->text(QAccessible::Name) == name;
+    });
+}
 
 QAccessibleInterface* search(QAccessibleInterface* node, const QString& name,
                              std::optional<QAccessible::Role> role, int depth) {
     if (!node || !node->isValid() || node->state().invisible || depth > 64) {
         return nullptr;
     }
-    if (node->text(QAccessible::Name) == name && (!role || node->role() == *role)) {
+    if (isCalled(node, name) && (!role || node->role() == *role)) {
         return node;
     }
     for (int i = 0; i < node->childCount(); ++i) {

@@ -8,8 +8,10 @@ class QObject;
 
 namespace ferrolink {
 
-/// Finds controls as a screen reader does: through the accessibility interface, by their
-/// accessible name, among the visible ones under `root` (a widget or window).
+/// Finds controls as a screen reader does: through the accessibility interface, among the
+/// visible ones under `root` (a widget or window), by their accessible name or by the label
+/// that labels them (on Linux a picker's accessible name is its current entry, and its purpose
+/// is its label's).
 QAccessibleInterface* findAccessible(QObject* root, const QString& name,
                                      std::optional<QAccessible::Role> role = std::nullopt);
 

@@ -59,7 +59,13 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
       table_(new ChannelTable(workspace)) {
     setObjectName(QStringLiteral("advancedSection"));
 
+    toggle_->setObjectName(QStringLiteral("advancedToggle"));
     toggle_->setText(QStringLiteral("Advanced channel tools"));
+    // A disclosure header: flat whether open or closed.
+    toggle_->setStyleSheet(QStringLiteral(
+        "QToolButton#advancedToggle { border: none; background: transparent; padding: 3px; }"
+        " QToolButton#advancedToggle:hover { background: rgba(127, 127, 127, 0.12);"
+        " border-radius: 5px; }"));
     toggle_->setCheckable(true);
     toggle_->setAutoRaise(true);
     toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

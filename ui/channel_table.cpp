@@ -38,13 +38,16 @@ ChannelTable::ChannelTable(WorkspaceModel& workspace, QWidget* parent)
     header->setHighlightSections(false);
     header->setSectionsClickable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Small semibold titles over a divider, as tight as the narrowest column needs.
     QFont small = header->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setPointSizeF(small.pointSizeF() * 0.75);
     small.setWeight(QFont::DemiBold);
     header->setFont(small);
-    QPalette headerPalette = header->palette();
-    headerPalette.setColor(QPalette::ButtonText, Colors::secondary(palette()));
-    header->setPalette(headerPalette);
+    const QColor title = Colors::secondary(palette());
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: transparent; border: none;"
+                       " border-bottom: 1px solid palette(mid); padding: 3px 2px; color: %1; }")
+            .arg(title.name(QColor::HexArgb)));
     for (int column = 0; column < ChannelRow::columnCount; ++column) {
         header->resizeSection(column, ChannelRow::width(column));
     }

@@ -58,7 +58,6 @@ QWidget* makeHeader(const QString& version) {
 ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
     : QWidget(parent), workspace_(std::make_unique<WorkspaceModel>(std::move(environment))) {
     setObjectName(QStringLiteral("contentView"));
-    setMinimumSize(minimumContentSize);
     setFocusPolicy(Qt::StrongFocus);
 
     mainBar_ = new MainBar(*workspace_);
@@ -87,6 +86,7 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
         // Open, the section takes the spare height for its table; closed, the space stays below.
         column->setStretchFactor(advanced_, expanded ? 1 : 0);
         column->setStretch(column->count() - 1, expanded ? 0 : 1);
+        updateGeometry();
         fitWindowToSection(expanded);
     });
     connect(workspace_.get(), &WorkspaceModel::changed, this, &ContentView::render);
@@ -120,7 +120,11 @@ QMessageBox* ContentView::notice() const {
 }
 
 QSize ContentView::sizeHint() const {
-    return {idealWidth, std::max(minimumContentSize.height(), layout()->sizeHint().height())};
+    return idealSize.expandedTo(layout()->sizeHint());
+}
+
+QSize ContentView::minimumSizeHint() const {
+    return minimumContentSize.expandedTo(layout()->minimumSize());
 }
 
 void ContentView::render() {

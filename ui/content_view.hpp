@@ -23,10 +23,12 @@ class WorkspaceModel;
 class ContentView : public QWidget {
     Q_OBJECT
 public:
-    /// The content is never smaller than this.
+    /// The content is never smaller than this (and the open advanced section needs more height).
     static constexpr QSize minimumContentSize{1080, 260};
-    /// The width the content would like.
-    static constexpr int idealWidth = 1200;
+    /// The size the content would like: wide enough for every control, high enough that the
+    /// busy indicator and the result panel sit below the controls while the advanced section is
+    /// closed.
+    static constexpr QSize idealSize{1200, 560};
 
     /// Creates the workspace on `environment`, whose file chooser must outlive the view.
     explicit ContentView(WorkspaceEnvironment environment, QWidget* parent = nullptr);
@@ -47,6 +49,7 @@ public:
     QMessageBox* notice() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

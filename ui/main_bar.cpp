@@ -1,8 +1,8 @@
 #include "ui/main_bar.hpp"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <filesystem>
 
 #include "ui/colors.hpp"
@@ -25,6 +25,18 @@ const QString readText = QStringLiteral("Read Radio");
 QString displayName(RadioModel model) {
     return QString::fromLatin1(rawValue(model).data(),
                                static_cast<qsizetype>(rawValue(model).size()));
+}
+
+/// Gives `picker` the name `label` everywhere: as its accessible name, its tooltip and a hidden
+/// label that labels it (on Linux the accessible name of a picker is its current entry and its
+/// label tells its purpose).
+void nameHidden(QComboBox& picker, const QString& label, QHBoxLayout& row) {
+    picker.setAccessibleName(label);
+    picker.setToolTip(label);
+    auto* buddy = new QLabel(label);
+    buddy->setBuddy(&picker);
+    buddy->hide();
+    row.addWidget(buddy);
 }
 
 QFont captionFont(const QFont& base) {
@@ -82,11 +94,7 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
         radioType_->addItem(displayName(model), static_cast<int>(model));
     }
     radioType_->setFixedWidth(radioTypeWidth);
-    radioType_->setAccessibleName(QStringLiteral("Radio type"));
-    radioType_->setToolTip(QStringLiteral("Radio type"));
     cable_->setFixedWidth(cableWidth);
-    cable_->setAccessibleName(QStringLiteral("Programming cable"));
-    cable_->setToolTip(QStringLiteral("Programming cable"));
 
     announce_->setToolTip(QStringLiteral(
         "When checked, the radio announces channel changes. Unchecked keeps them silent."));
@@ -100,6 +108,9 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
     program_->setTint(Colors::green());
 
     auto* layout = new QHBoxLayout(this);
+    // The pickers' labels name them for screen readers; the entries say enough on the screen.
+    nameHidden(*radioType_, QStringLiteral("Radio type"), *layout);
+    nameHidden(*cable_, QStringLiteral("Programming cable"), *layout);
     layout->setContentsMargins(14, 8, 8, 8);
     layout->setSpacing(8);
     layout->addLayout(stage, 1);
@@ -112,7 +123,7 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
 
     connect(radioType_, &QComboBox::activated, this, &MainBar::radioTypeChosen);
     connect(cable_, &QComboBox::activated, this, &MainBar::cableChosen);
-    connect(announce_, &QCheckBox::clicked, this,
+    connect(announce_, &QCheckBox::toggled, this,
             [this](bool checked) { workspace_.setChannelAnnounceEnabled(checked); });
     connect(read_, &QPushButton::clicked, this, [this] {
         if (canRead(workspace_)) {

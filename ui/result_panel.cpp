@@ -77,6 +77,7 @@ void ResultPanel::present(Kind kind, const QString& message) {
         widest = std::max(widest, metrics.horizontalAdvance(line));
     }
     message_->setFixedWidth(std::clamp(widest + 2, 200, messageWidthLimit));
+    card_->adjustSize();
 
     card_->setAccessibleName(title_->text());
     card_->setAccessibleDescription(message);
@@ -124,6 +125,18 @@ bool ResultPanel::eventFilter(QObject* watched, QEvent* event) {
 void ResultPanel::coverParent() {
     if (auto* over = parentWidget()) {
         setGeometry(over->rect());
+    }
+    fitCard();
+}
+
+void ResultPanel::fitCard() {
+    symbol_->show();
+    QLayout* column = card_->layout();
+    const int width = card_->sizeHint().width();
+    const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(width)
+                                                   : card_->sizeHint().height();
+    if (needed > height() - 2 * layout()->contentsMargins().top()) {
+        symbol_->hide();
     }
 }
 

@@ -39,6 +39,8 @@ protected:
 
 private:
     void coverParent();
+    /// Leaves the symbol out when the card would not fit the window with it.
+    void fitCard();
 
     Kind kind_ = Kind::readFailure;
     Card* card_;

@@ -75,9 +75,9 @@ void WorkingIndicator::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
 
-    // The disc: the window's own colour, let through at the edges.
-    QColor disc = palette().color(QPalette::Window);
-    disc.setAlphaF(0.86f);
+    // The disc: a light veil over what lies beneath.
+    QColor disc = palette().color(QPalette::Base);
+    disc.setAlphaF(0.88f);
     QColor outline = palette().color(QPalette::WindowText);
     outline.setAlphaF(0.12f);
     p.setPen(QPen(outline, 1));

@@ -61,7 +61,7 @@ TEST(ChannelTable, TypedTextReachesTheWorkspaceAtOnce) {
     QTest::keyClicks(rx, "433.5");
     EXPECT_EQ(rx->text(), "433.5");
     EXPECT_EQ(ws.channels()[firstDigital].rxMHz, 433.5);
-    QTest::keyClick(rx, Qt::Key_Tab);
+    QTest::keyClick(rx, Qt::Key_Return);
     EXPECT_EQ(window.table().model()->data(window.cell(firstDigital, ChannelRow::rxMHz)), "433.5");
 
     // Not a number: the channel keeps its frequency.
@@ -174,10 +174,10 @@ TEST(ChannelTable, PlanSummaryCountsTheIssues) {
     EXPECT_EQ(summary.text(), "1 issues");
     QTest::keyClicks(rx, "0");  // 3000 MHz: still one issue
     EXPECT_EQ(summary.text(), "1 issues");
-    QTest::keyClick(rx, Qt::Key_Backspace);
-    QTest::keyClick(rx, Qt::Key_Backspace);
-    QTest::keyClick(rx, Qt::Key_Backspace);
-    QTest::keyClicks(rx, "45");  // 445 MHz
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(rx, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(rx, "445");
     EXPECT_EQ(summary.text(), "Plan valid");
 }
 

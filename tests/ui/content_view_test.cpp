@@ -8,12 +8,14 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 
 #include "sim/fault_plan.hpp"
 #include "support/window_fixture.hpp"
 #include "ui/accessible_controls.hpp"
+#include "ui/channel_table.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/result_panel.hpp"
 #include "ui/working_indicator.hpp"
@@ -110,8 +112,13 @@ TEST(ContentView, DuringAReadTheIndicatorTurnsAndCounts) {
     WindowFixture window;
     ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
     ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
-    window.gate.pauseAtWrite(300);
+    // Held once long enough for the workspace to publish the blocks that follow, then again.
+    window.gate.pauseAtWrite(100);
     ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
+    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    QTest::qWait(80);
+    window.gate.pauseAtWrite(300);
+    window.gate.release();
     ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
 
     const WorkspaceModel& ws = window.workspace();
@@ -130,9 +137,8 @@ TEST(ContentView, DuringAReadTheIndicatorTurnsAndCounts) {
     EXPECT_TRUE(findAccessible(&window.window(), QStringLiteral("Reading in progress")));
     EXPECT_EQ(indicator.geometry().center(), window.view().rect().center());
     // The count follows the workspace's published progress.
-    ASSERT_TRUE(waitUntil([&] { return ws.progressTotal() > 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return ws.progressDone() > 0; }, 3000));
     EXPECT_EQ(ws.progressTotal(), 650);
-    EXPECT_GT(ws.progressDone(), 0);
     EXPECT_EQ(indicator.countText(), QStringLiteral("%1 / 650").arg(ws.progressDone()));
 
     window.gate.release();

@@ -64,8 +64,13 @@ TEST(Screenshots, Reading) {
     WindowFixture window;
     ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
     ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
-    window.gate.pauseAtWrite(320);
+    // Held once long enough for the workspace to publish the blocks that follow, then again.
+    window.gate.pauseAtWrite(300);
     ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
+    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    QTest::qWait(80);
+    window.gate.pauseAtWrite(330);
+    window.gate.release();
     ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
     ASSERT_TRUE(waitUntil([&] { return window.workspace().progressDone() > 0; }, 3000));
     // A turn of the triangle that shows it is turning.

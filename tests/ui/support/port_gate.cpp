@@ -2,11 +2,11 @@
 
 namespace ferrolink::test_support {
 
-/// A port that counts its writes and stops at the armed one.
+/// A port that counts its writes and passes each through the gate.
 class GatedPort final : public SerialPort {
 public:
-    GatedPort(PortGate& gate, std::unique_ptr<SerialPort> inner, std::optional<int> armedAt)
-        : gate_(gate), inner_(std::move(inner)), armedAt_(armedAt) {}
+    GatedPort(PortGate& gate, std::unique_ptr<SerialPort> inner)
+        : gate_(gate), inner_(std::move(inner)) {}
 
     int applyLineSettings() override { return inner_->applyLineSettings(); }
     int setModemLines(bool asserted) override { return inner_->setModemLines(asserted); }
@@ -15,10 +15,7 @@ public:
         return inner_->read(into, capacity);
     }
     IoResult write(const std::uint8_t* from, std::size_t count) override {
-        ++writes_;
-        if (armedAt_ && *armedAt_ == writes_) {
-            gate_.beforeWrite(*armedAt_, writes_);
-        }
+        gate_.beforeWrite(++writes_);
         return inner_->write(from, count);
     }
     void waitForInput(Duration limit) override { inner_->waitForInput(limit); }
@@ -26,33 +23,27 @@ public:
 private:
     PortGate& gate_;
     std::unique_ptr<SerialPort> inner_;
-    std::optional<int> armedAt_;
     int writes_ = 0;
 };
 
 PortGate::PortGate(PortOpener inner) : inner_(std::move(inner)) {}
 
 PortGate::~PortGate() {
-    release();
+    std::lock_guard lock(mutex_);
+    armedAt_.reset();
+    holding_ = false;
+    changed_.notify_all();
 }
 
 PortOpener PortGate::opener() {
     return [this](const std::string& path) -> std::unique_ptr<SerialPort> {
-        auto inner = inner_(path);
-        std::optional<int> armedAt;
-        {
-            std::lock_guard lock(mutex_);
-            armedAt = armed_;
-            armed_.reset();
-        }
-        return std::make_unique<GatedPort>(*this, std::move(inner), armedAt);
+        return std::make_unique<GatedPort>(*this, inner_(path));
     };
 }
 
 void PortGate::pauseAtWrite(int write) {
     std::lock_guard lock(mutex_);
-    armed_ = write;
-    released_ = false;
+    armedAt_ = write;
 }
 
 bool PortGate::paused() const {
@@ -62,15 +53,18 @@ bool PortGate::paused() const {
 
 void PortGate::release() {
     std::lock_guard lock(mutex_);
-    released_ = true;
+    holding_ = false;
     changed_.notify_all();
 }
 
-void PortGate::beforeWrite(int, int) {
+void PortGate::beforeWrite(int write) {
     std::unique_lock lock(mutex_);
+    if (armedAt_ != write) {
+        return;
+    }
+    armedAt_.reset();
     holding_ = true;
-    changed_.wait(lock, [this] { return released_; });
-    holding_ = false;
+    changed_.wait(lock, [this] { return !holding_; });
 }
 
 }  // namespace ferrolink::test_support

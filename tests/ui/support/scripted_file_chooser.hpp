@@ -6,12 +6,12 @@
 
 namespace ferrolink::test_support {
 
-/// The plan dialogs with answers given in advance; an answer of nothing is a cancel, and so is
-/// every question asked after the answers have run out.
+/// The plan dialogs with answers given in advance; an empty answer is a cancel, and so is every
+/// question asked after the answers have run out.
 class ScriptedFileChooser final : public FileChooser {
 public:
-    std::deque<std::optional<QString>> saveAnswers;
-    std::deque<std::optional<QString>> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<QString> openAnswers;
 
     std::optional<QString> chooseSaveLocation(PlanFileKind, const QString&) override {
         return next(saveAnswers);
@@ -19,12 +19,15 @@ public:
     std::optional<QString> chooseFileToOpen() override { return next(openAnswers); }
 
 private:
-    static std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
+    static std::optional<QString> next(std::deque<QString>& answers) {
         if (answers.empty()) {
             return std::nullopt;
         }
-        auto answer = answers.front();
+        const QString answer = answers.front();
         answers.pop_front();
+        if (answer.isEmpty()) {
+            return std::nullopt;
+        }
         return answer;
     }
 };
