@@ -1,5 +1,6 @@
 #include "ui/working_indicator.hpp"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -15,6 +16,13 @@ constexpr int turnMilliseconds = 1100;
 constexpr qreal triangleSide = 86;
 constexpr qreal ringWidth = 4;
 constexpr qreal ringOpacity = 0.55;
+/// The triangle is redrawn each time it has turned this far.
+constexpr qreal drawnStep = 12;
+
+/// Where the ring runs: just inside the disc's edge.
+QRectF ringRect(const QRect& bounds) {
+    return QRectF(bounds).adjusted(4, 4, -4, -4);
+}
 
 }  // namespace
 
@@ -53,7 +61,11 @@ QString WorkingIndicator::countText() const {
 
 void WorkingIndicator::setRotation(qreal degrees) {
     rotation_ = degrees;
-    update();
+    const int step = static_cast<int>(degrees / drawnStep);
+    if (step != shownStep_) {
+        shownStep_ = step;
+        update();
+    }
 }
 
 bool WorkingIndicator::isTurning() const {
@@ -70,8 +82,22 @@ void WorkingIndicator::hideEvent(QHideEvent* event) {
     turning_.stop();
 }
 
-void WorkingIndicator::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void WorkingIndicator::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        face_ = QPixmap();
+    }
+}
+
+const QPixmap& WorkingIndicator::face() {
+    const qreal ratio = devicePixelRatioF();
+    if (!face_.isNull() && face_.devicePixelRatio() == ratio) {
+        return face_;
+    }
+    face_ = QPixmap(size() * ratio);
+    face_.setDevicePixelRatio(ratio);
+    face_.fill(Qt::transparent);
+    QPainter p(&face_);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
 
@@ -84,17 +110,24 @@ void WorkingIndicator::paintEvent(QPaintEvent*) {
     p.setBrush(disc);
     p.drawEllipse(bounds);
 
-    // The ring, and over it the share of blocks done, clockwise from the top.
-    const QRectF ring = bounds.adjusted(3, 3, -3, -3);
     QColor ringColor = Colors::orange();
     ringColor.setAlphaF(ringOpacity);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(ringColor, ringWidth));
-    p.drawEllipse(ring);
+    p.drawEllipse(ringRect(rect()));
+    return face_;
+}
+
+void WorkingIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, face());
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // The share of blocks done over the ring, clockwise from the top.
     if (total_ > 0 && done_ > 0) {
         const double share = std::min(1.0, static_cast<double>(done_) / total_);
         p.setPen(QPen(Colors::orange(), ringWidth, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(ring, 90 * 16, -static_cast<int>(share * 360 * 16));
+        p.drawArc(ringRect(rect()), 90 * 16, -static_cast<int>(share * 360 * 16));
     }
 
     // The triangle, turned about the centre.
@@ -103,7 +136,7 @@ void WorkingIndicator::paintEvent(QPaintEvent*) {
                       triangleSide);
     p.save();
     p.translate(centre);
-    p.rotate(rotation_);
+    p.rotate(shownStep_ * drawnStep);
     p.translate(-centre);
     p.setPen(Qt::NoPen);
     p.setBrush(Colors::orange());

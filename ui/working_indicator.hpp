@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QString>
 #include <QWidget>
@@ -7,9 +8,10 @@
 namespace ferrolink {
 
 /// The busy indicator: a translucent disc, 132 by 132, with an orange ring and a triangle that
-/// turns once every 1.1 s while it is shown. When the operation moves blocks, the ring fills as
-/// they complete and the count ("312 / 650") stands under the triangle. Its accessible name is
-/// the activity followed by " in progress".
+/// turns once every 1.1 s while it is shown, redrawn in steps of 12 degrees (some 27 frames a
+/// second, which is smooth for the eye and light for the processor). When the operation moves
+/// blocks, the ring fills as they complete and the count ("312 / 650") stands under the triangle.
+/// Its accessible name is the activity followed by " in progress".
 class WorkingIndicator : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qreal rotation READ rotation WRITE setRotation)
@@ -42,12 +44,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The disc and the ring, drawn once.
+    const QPixmap& face();
+
     QString activity_;
     int done_ = 0;
     int total_ = 0;
     qreal rotation_ = 0;
+    int shownStep_ = 0;
+    QPixmap face_;
     QPropertyAnimation turning_;
 };
 

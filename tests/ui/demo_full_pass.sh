@@ -12,6 +12,8 @@ model="${2:-ZP5K}"
 home="$(mktemp -d)"
 trap 'chmod -R u+w "$home"; rm -rf "$home"' EXIT
 export HOME="$home"
+export XDG_RUNTIME_DIR="$home/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export FERROLINK_DEMO_SPEED=25
 export FERROLINK_DEMO_DRIVE="full-pass:$model"
 
