@@ -6,6 +6,7 @@
 // On the display of DISPLAY or WAYLAND_DISPLAY when there is one, otherwise offscreen; run it as
 // `xvfb-run -a build/bin/bench_window_startup` for an X server without a screen.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,6 +53,8 @@ Run runOnce(const std::filesystem::path& demo, const std::vector<std::string>& e
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    // Qt's notes about the platform would drown the figures.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> envp;
     for (const auto& entry : environment) {
         envp.push_back(const_cast<char*>(entry.c_str()));
