@@ -7,18 +7,16 @@
 
 #pragma once
 
-#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "bench/bench_ports.hpp"
+#include "bench/scratch_folder.hpp"
 #include "link/frames.hpp"
 #include "link/link_context.hpp"
 #include "sim/pty_radio.hpp"
@@ -174,32 +172,5 @@ inline void printFigureLines(const char* name, const ExchangeFigures& figures) {
     std::printf("figure %s.turnaround_us %.1f\n", name, figures.turnaroundPerExchangeUs);
     std::printf("figure %s.cpu_ms %.0f\n", name, figures.cpuMs);
 }
-
-/// A temporary folder for backups and reports, removed with everything in it (backups are
-/// read-only; they are made removable first).
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char name[] = "/tmp/ferrolink-bench-XXXXXX";
-        if (mkdtemp(name) == nullptr) {
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        }
-        path_ = name;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ignored);
-        }
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace ferrolink::bench
