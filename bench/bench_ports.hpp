@@ -4,7 +4,9 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
