@@ -26,10 +26,11 @@ bool isDocumentedFailure(const std::string& text) {
             R"(The connected radio did not identify as a (ZP5K|ZP5Ki|ZP5K or ZP5Ki|same ZP5K|same ZP5Ki) \(.*\)\. Nothing was read or changed\.)",
             R"(The radio stopped responding while reading address 0x[0-9A-F]{5}\. No write was attempted\.)",
             R"(The radio did not enter the captured programming state: (ZP5K identity response timed out|identity response timed out|second identity handshake timed out|cold memory probe timed out|mode 2 handshake timed out|first capability handshake timed out|second mode 2 handshake timed out|second capability handshake timed out|mode 7 write unlock timed out)\. Nothing was written\.)",
-            R"(Programming stopped at address 0x[0-9A-F]{5}: (radio acknowledgement timed out|radio returned an invalid acknowledgement)\. Keep the radio connected and restore from the automatic backup if needed\.)",
+            R"(Programming stopped at address 0x[0-9A-F]{5}: (radio acknowledgement timed out|radio returned an invalid acknowledgement|Input/output error|Resource temporarily unavailable|Invalid argument)\. Keep the radio connected and restore from the automatic backup if needed\.)",
             R"(The write completed, but live read-back did not match the requested channel plan:\n[\s\S]+)",
             R"(The cable opened, but the radio did not return the Norix connection acknowledgement\. Confirm the radio is powered on and firmly seated\.)",
             R"(The radio connected but did not return a valid identity record\.)",
+            R"(The captured Ki write baseline is missing from this app\. Nothing was written\.)",
             R"(The read completed but did not contain the expected RCDB image and 32 channel records\.)",
             R"(Only \d+ recognizable channel records were found; 32 are required for safe translation\.)",
         };

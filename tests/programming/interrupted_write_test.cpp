@@ -77,8 +77,8 @@ TEST_P(InterruptedWriteTest, PowerLostStopsAtTheBlockAfterTheLastStoredOne) {
     }
 }
 
-// The pulled cable fails the port read while the block's acknowledgement is awaited: the
-// operation ends with that read error, as any port error does.
+// The pulled cable fails the port read while the block's acknowledgement is awaited: the write
+// stops at that block, with the port's error as the reason.
 TEST_P(InterruptedWriteTest, CablePulledStopsAtThePulledBlockWithThePortError) {
     const RadioModel model = GetParam();
     const auto plan = writeAddressPlan(model);
@@ -89,7 +89,8 @@ TEST_P(InterruptedWriteTest, CablePulledStopsAtThePulledBlockWithThePortError) {
         link.radio().faults().cablePulledAt = blockWrite(plan[pulled].address);
 
         const auto error = failedProgram(model, link);
-        EXPECT_EQ(error.kind(), Kind::configureFailed);
+        EXPECT_EQ(error.kind(), Kind::writeBlockFailed);
+        EXPECT_EQ(error.address(), plan[pulled].address);
         EXPECT_EQ(error.text(), std::strerror(EIO));
         EXPECT_EQ(link.radio().received().back().address, plan[pulled].address);
         EXPECT_EQ(link.radio().countReceived(Command::memoryWrite), pulled + 1);
