@@ -99,11 +99,14 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
 
     auto* commands = new QHBoxLayout;
     commands->setSpacing(8);
-    commands->addWidget(command(QStringLiteral("Refresh Cables"), &WorkspaceModel::refreshPorts));
     commands->addWidget(
-        command(QStringLiteral("Apply Company 1-16"), &WorkspaceModel::applyCompanyStandard));
-    commands->addWidget(command(QStringLiteral("Open Plan"), &WorkspaceModel::openWorkspace));
-    commands->addWidget(command(QStringLiteral("Save Plan"), &WorkspaceModel::saveWorkspace));
+        command(QStringLiteral("Refresh Cables"), [this] { workspace_.refreshPorts(); }));
+    commands->addWidget(command(QStringLiteral("Apply Company 1-16"),
+                                [this] { workspace_.applyCompanyStandard(); }));
+    commands->addWidget(
+        command(QStringLiteral("Open Plan"), [this] { workspace_.openWorkspace(); }));
+    commands->addWidget(
+        command(QStringLiteral("Save Plan"), [this] { workspace_.saveWorkspace(); }));
     commands->addWidget(more_);
     commands->addStretch();
 
@@ -141,9 +144,9 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     render();
 }
 
-QPushButton* AdvancedSection::command(const QString& label, void (WorkspaceModel::*operation)()) {
+QPushButton* AdvancedSection::command(const QString& label, std::function<void()> action) {
     auto* button = new QPushButton(label);
-    connect(button, &QPushButton::clicked, this, [this, operation] { (workspace_.*operation)(); });
+    connect(button, &QPushButton::clicked, this, std::move(action));
     return button;
 }
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 #include "ui/card.hpp"
 
@@ -39,7 +40,7 @@ signals:
     void expandedChanged(bool expanded);
 
 private:
-    QPushButton* command(const QString& label, void (WorkspaceModel::*operation)());
+    QPushButton* command(const QString& label, std::function<void()> action);
     void renderToggle();
 
     WorkspaceModel& workspace_;

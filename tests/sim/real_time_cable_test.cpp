@@ -96,17 +96,19 @@ TEST(RealTimeCable, PulledCableFailsThatTransferOnly) {
 }
 
 TEST(RealTimeCable, RadioRestartsByItselfAfterAWrite) {
+    // 200 s of the cable's time, half a second of real time: ample for the checks in between.
+    constexpr Duration delay = std::chrono::seconds(200);
     FastCable fast(RadioModel::zp5k);
-    fast.cable.setRestartAfterWrite(Duration(2s));
+    fast.cable.setRestartAfterWrite(delay);
     const auto before = readRadio(cablePath, RadioModel::zp5k, fast.context());
     // A read stores nothing: no restart follows it.
-    fast.clock.sleep(3s);
+    fast.clock.sleep(delay + 1s);
     EXPECT_FALSE(fast.cable.withRadio([](SimulatedRadio& radio) { return radio.cold(); }));
 
     const auto pending = NorixSerialReader::writeCompanyConfiguration(
         cablePath, before, ChannelAnnounceMode::off, fast.context());
     EXPECT_FALSE(fast.cable.withRadio([](SimulatedRadio& radio) { return radio.cold(); }));
-    fast.clock.sleep(3s);
+    fast.clock.sleep(delay + 1s);
     EXPECT_TRUE(fast.cable.withRadio([](SimulatedRadio& radio) { return radio.cold(); }));
     try {
         NorixSerialReader::verifyCompanyWrite(cablePath, pending, fast.context());
