@@ -106,6 +106,7 @@ inline LinkContext measuredContext(sim::PtyRadio& radio, ExchangeMarks& marks,
         },
         &SystemClock::shared(),
         std::move(backupFolder),
+        {},
     };
 }
 
