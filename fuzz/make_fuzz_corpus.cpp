@@ -126,6 +126,13 @@ void writeStreamSeeds(const Corpus& corpus) {
                      .call(1)
                      .call(30)
                      .bytes());
+    // The rest comes faster than the wire carries it, before the deadline of the paced wait.
+    corpus.write(target, "rest-before-the-deadline",
+                 StreamSeed()
+                     .arrive(0, slice(block, 0, 12))
+                     .arrive(4, slice(block, 12, block.size() - 12))
+                     .call(3)
+                     .bytes());
     corpus.write(target, "garbage-and-corrupt-frame",
                  StreamSeed()
                      .arrive(0, {0x00, 0x7E, 0x05, 0x41, 0x7E})
@@ -223,6 +230,14 @@ void writeImageSeeds(const Corpus& corpus) {
     Bytes renamed = compactImage({});
     writeASCII(renamed, "Dispatch", 32, 160 + 5 * 64);
     corpus.write(target, "one-name-changed", renamed);
+    // D2 moved to 32 bytes after D1, so its name lies in D1's frequency fields; those are set to
+    // values the scan accepts.
+    Bytes overlapping = compactImage({});
+    const Bytes secondRecord = slice(overlapping, 160 + 64, 48);
+    std::copy(secondRecord.begin(), secondRecord.end(), overlapping.begin() + 160 + 32);
+    overlapping[160 + 39] = 0x1A;
+    overlapping[160 + 43] = 0x1A;
+    corpus.write(target, "overlapping-records", overlapping);
     Bytes padded = compactImage({});
     writeASCII(padded, "CH D001", 32, 160);
     writeASCII(padded, "CH A05", 32, 160 + 20 * 64);
