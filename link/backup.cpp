@@ -42,15 +42,8 @@ NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
 
     const std::filesystem::path rawPath = folder / (baseName + ".norixraw");
     const std::filesystem::path manifestPath = folder / (baseName + ".json");
-    writeRecordFile(rawPath, raw);
-    writeRecordFile(manifestPath, manifest);
+    writeRecordFiles({{rawPath, raw}, {manifestPath, manifest}});
     return {model, raw, rawPath, manifestPath, identity, static_cast<int>(addresses.size())};
-}
-
-NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
-                               const std::string& port, const std::vector<std::uint32_t>& addresses,
-                               RadioModel model) {
-    return saveBackup(raw, identity, port, addresses, model, LinkContext::system());
 }
 
 }  // namespace ferrolink::NorixSerialReader

@@ -23,8 +23,5 @@ inline constexpr const char* backupManifestVersion = "2.6.0";
 NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
                                const std::string& port, const std::vector<std::uint32_t>& addresses,
                                RadioModel model, const LinkContext& context);
-NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
-                               const std::string& port, const std::vector<std::uint32_t>& addresses,
-                               RadioModel model);
 
 }  // namespace ferrolink::NorixSerialReader

@@ -28,6 +28,7 @@ const LinkContext& LinkContext::system() {
         &PosixSerialPort::open,
         &SystemClock::shared(),
         homeFolder() / "Documents" / "Norix Radio Backups",
+        {},
     };
     return context;
 }

@@ -34,8 +34,4 @@ void releaseConnection(const std::string& port, const LinkContext& context) {
     cable->flush();
 }
 
-void releaseConnection(const std::string& port) {
-    releaseConnection(port, LinkContext::system());
-}
-
 }  // namespace ferrolink::NorixSerialReader

@@ -18,6 +18,5 @@ void configure(SerialPort& port, Clock& clock);
 /// Resets the cable without talking to the radio: open, configure (which pulses DTR/RTS), flush,
 /// close. Throws openFailed or configureFailed; the port is closed on every way out.
 void releaseConnection(const std::string& port, const LinkContext& context);
-void releaseConnection(const std::string& port);
 
 }  // namespace ferrolink::NorixSerialReader

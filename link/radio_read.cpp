@@ -110,6 +110,9 @@ void close(NRNPStream& stream) {
 
 ImageRead readImage(const std::string& port, RadioModel requestedModel,
                     const LinkContext& context) {
+    const std::vector<std::uint32_t> plan = readAddresses(requestedModel);
+    const int total = static_cast<int>(plan.size());
+    context.report(ProgressPhase::connecting, 0, total);
     RadioSession session(port, context);
     NRNPStream& stream = session.stream();
     establishConnection(stream);
@@ -128,16 +131,18 @@ ImageRead readImage(const std::string& port, RadioModel requestedModel,
     checkModel(*identityFrame, read.identity, requestedModel);
 
     read.image.assign(radioImageSize, 0xFF);
-    const std::vector<std::uint32_t> plan = readAddresses(requestedModel);
     read.addresses.reserve(plan.size());
+    context.report(ProgressPhase::reading, 0, total);
     for (const std::uint32_t address : plan) {
         if (!readBlock(stream, address, read.image)) {
             throw NorixSerialError::blockReadFailed(address);
         }
         read.addresses.push_back(address);
+        context.report(ProgressPhase::reading, static_cast<int>(read.addresses.size()), total);
     }
 
     checkImage(read.image, requestedModel);
+    context.report(ProgressPhase::closing, total, total);
     close(stream);
     return read;
 }
@@ -148,10 +153,6 @@ NorixLiveReadResult readRadio(const std::string& port, RadioModel requestedModel
                               const LinkContext& context) {
     ImageRead read = readImage(port, requestedModel, context);  // the port is closed here
     return saveBackup(read.image, read.identity, port, read.addresses, requestedModel, context);
-}
-
-NorixLiveReadResult readRadio(const std::string& port, RadioModel requestedModel) {
-    return readRadio(port, requestedModel, LinkContext::system());
 }
 
 }  // namespace ferrolink::NorixSerialReader

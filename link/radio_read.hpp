@@ -23,6 +23,5 @@ namespace ferrolink::NorixSerialReader {
 /// errors of saveBackup.
 NorixLiveReadResult readRadio(const std::string& port, RadioModel requestedModel,
                               const LinkContext& context);
-NorixLiveReadResult readRadio(const std::string& port, RadioModel requestedModel);
 
 }  // namespace ferrolink::NorixSerialReader

@@ -17,6 +17,6 @@ namespace ferrolink::NorixSerialReader {
 std::filesystem::path saveProgramReport(const NorixLiveReadResult& before,
                                         const NorixLiveReadResult& after, const Bytes& target,
                                         int acknowledgedBlocks, int verifiedChannels,
-                                        const LinkContext& context = LinkContext::system());
+                                        const LinkContext& context);
 
 }  // namespace ferrolink::NorixSerialReader

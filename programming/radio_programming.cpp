@@ -1,14 +1,15 @@
 #include "programming/radio_programming.hpp"
 
+#include "formats/image_marker.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/connection.hpp"
 #include "link/frames.hpp"
 #include "link/identity.hpp"
 #include "link/norix_serial_error.hpp"
+#include "link/progress.hpp"
 #include "link/radio_session.hpp"
 #include "link/replies.hpp"
 #include "link/reply_wait.hpp"
-#include "formats/image_marker.hpp"
 #include "programming/write_plans.hpp"
 
 namespace ferrolink::NorixSerialReader {
@@ -81,12 +82,26 @@ void prepareForWriting(NRNPStream& stream, const ModelSequence& sequence,
     handshake(stream, identityRequest(7), 1, Command::identity, "mode 7 write unlock timed out");
 }
 
-void writeBlocks(NRNPStream& stream, const std::vector<WriteBlock>& plan, const Bytes& target) {
+void writeBlocks(NRNPStream& stream, const std::vector<WriteBlock>& plan, const Bytes& target,
+                 const LinkContext& context) {
+    const int total = static_cast<int>(plan.size());
+    int done = 0;
+    context.report(ProgressPhase::writing, done, total);
     for (const auto& block : plan) {
         const auto first = target.begin() + block.address;
-        const auto acknowledgement =
-            send(stream, memoryWrite(block.address, Bytes(first, first + block.length)), 1,
-                 Command::memoryWrite);
+        std::optional<Bytes> acknowledgement;
+        try {
+            acknowledgement =
+                send(stream, memoryWrite(block.address, Bytes(first, first + block.length)), 1,
+                     Command::memoryWrite);
+        } catch (const NorixSerialError& error) {
+            // The cable failed with part of the radio written: the technician must learn where
+            // the write stopped and that the backup may be needed, not only the port's error.
+            if (error.kind() != NorixSerialError::Kind::configureFailed) {
+                throw;
+            }
+            throw NorixSerialError::writeBlockFailed(block.address, error.text());
+        }
         if (!acknowledgement) {
             throw NorixSerialError::writeBlockFailed(block.address,
                                                      "radio acknowledgement timed out");
@@ -95,6 +110,7 @@ void writeBlocks(NRNPStream& stream, const std::vector<WriteBlock>& plan, const 
             throw NorixSerialError::writeBlockFailed(block.address,
                                                      "radio returned an invalid acknowledgement");
         }
+        context.report(ProgressPhase::writing, ++done, total);
     }
 }
 
@@ -103,11 +119,15 @@ int program(const ModelSequence& sequence, const std::string& port, const Bytes&
     if (target.size() != radioImageSize || !holdsImageMarker(target)) {
         throw NorixSerialError::invalidRadioImage();
     }
+    const auto plan = writeAddressPlan(sequence.model);
+    const int total = static_cast<int>(plan.size());
+    context.report(ProgressPhase::connecting, 0, total);
     RadioSession session(port, context);
     NRNPStream& stream = session.stream();
+    context.report(ProgressPhase::preparing, 0, total);
     prepareForWriting(stream, sequence, expectedIdentity);
-    const auto plan = writeAddressPlan(sequence.model);
-    writeBlocks(stream, plan, target);
+    writeBlocks(stream, plan, target, context);
+    context.report(ProgressPhase::closing, total, total);
     stream.write(closingRequest());
     try {
         stream.nextFrame(drainSeconds);

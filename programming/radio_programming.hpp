@@ -16,11 +16,11 @@ namespace ferrolink::NorixSerialReader {
 /// written, writeBlockFailed with the address of the block that failed. The port is closed on
 /// every way out.
 int programKi(const std::string& port, const Bytes& target, const std::string& expectedIdentity,
-              const LinkContext& context = LinkContext::system());
+              const LinkContext& context);
 
 /// The same for a ZP5K: no preamble, one identity request before the cold memory probe, the ZP5K
 /// write plan, wrongModel "same ZP5K".
 int programZP5K(const std::string& port, const Bytes& target, const std::string& expectedIdentity,
-                const LinkContext& context = LinkContext::system());
+                const LinkContext& context);
 
 }  // namespace ferrolink::NorixSerialReader

@@ -73,7 +73,7 @@ PortOpener SimulatedCable::opener() {
 }
 
 LinkContext SimulatedCable::context(std::filesystem::path backupFolder) {
-    return LinkContext{opener(), &clock_, std::move(backupFolder)};
+    return LinkContext{opener(), &clock_, std::move(backupFolder), {}};
 }
 
 void SimulatedCable::deliver(Duration until) {

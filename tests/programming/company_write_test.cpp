@@ -1,6 +1,6 @@
 // The whole pass over one radio against the simulated radio, in virtual time: read with backup,
 // company target from the master, write, power cycle, read-back with backup, the three checks and
-// the program report.
+// the program report, through the functions the workspace and the command-line front call.
 
 #include <sys/stat.h>
 
@@ -15,16 +15,13 @@
 #include "formats/digest.hpp"
 #include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
+#include "formats/time_text.hpp"
 #include "link/frames.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
 #include "model/company_standard.hpp"
-#include "programming/pending_verification.hpp"
+#include "programming/company_write.hpp"
 #include "programming/program_report.hpp"
-#include "programming/radio_programming.hpp"
-#include "programming/read_back_verification.hpp"
-#include "programming/write_baselines.hpp"
-#include "programming/write_targets.hpp"
 #include "sim/radio_frames.hpp"
 #include "support/file_contents.hpp"
 #include "support/printers.hpp"
@@ -46,33 +43,16 @@ fs::perms permissionsOf(const fs::path& path) {
     return fs::status(path).permissions();
 }
 
-/// Read, build the company target of the radio's model and write it, as the Program command
-/// does; returns the write awaiting verification.
+/// Reads the radio and writes the company configuration, as the Program command does.
 NorixPendingVerification companyWrite(RadioModel model, SimulatedLink& link) {
     const auto before = readRadio(cablePath, model, link.context);
-    const Bytes master = loadCompanyMaster(model);
-    const auto plan = CompanyStandard::applying(RCDCodec::channels(RCDDocument(master, model)));
-    const WallTime now = link.clock().wallTime();
-    Bytes target;
-    int acknowledged = 0;
-    if (model == RadioModel::zp5k) {
-        target = makeZP5KWriteTarget(master, plan, ChannelAnnounceMode::on, now);
-        acknowledged = programZP5K(cablePath, target, before.radioIdentity, link.context);
-    } else {
-        const Bytes clone = makeKiCloneTarget(loadKiWriteBaseline(), master, before.rawData,
-                                              ChannelAnnounceMode::on, now);
-        target = RCDCodec::encodeRawRadioImage(clone, plan);
-        acknowledged = programKi(cablePath, target, before.radioIdentity, link.context);
-    }
-    return {before, target, plan, acknowledged, RCDCodec::physicalChannelLayout(target)};
+    return writeCompanyConfiguration(cablePath, before, ChannelAnnounceMode::on, link.context);
 }
 
 /// The read-back after the power cycle must fail verification; returns the error's text.
-std::string failedVerification(RadioModel model, SimulatedLink& link,
-                               const NorixPendingVerification& pending) {
-    const auto after = readRadio(cablePath, model, link.context);
+std::string failedVerification(SimulatedLink& link, const NorixPendingVerification& pending) {
     try {
-        verifyReadBack(pending, after.rawData);
+        verifyCompanyWrite(cablePath, pending, link.context);
     } catch (const NorixSerialError& error) {
         EXPECT_EQ(error.kind(), NorixSerialError::Kind::readBackMismatch);
         return error.what();
@@ -101,12 +81,10 @@ TEST_P(CompanyWriteTest, WritesVerifiesAndReports) {
               RCDCodec::physicalChannelLayout(pending.before.rawData));
 
     link.radio().powerCycle();
-    const auto after = readRadio(cablePath, model, link.context);
-    const auto actual = verifyReadBack(pending, after.rawData);
-    EXPECT_EQ(actual, pending.channels);
-    const fs::path report =
-        saveProgramReport(pending.before, after, pending.target, pending.acknowledgedBlocks,
-                          static_cast<int>(actual.size()), link.context);
+    const auto verified = verifyCompanyWrite(cablePath, pending, link.context);
+    EXPECT_EQ(verified.channels, pending.channels);
+    const auto& after = verified.after;
+    const fs::path& report = verified.report;
 
     const std::string model_name(rawValue(model));
     const std::string stem = model_name + "-Program-" + localFileStamp(link.clock().wallTime());
@@ -152,7 +130,7 @@ TEST_P(CompanyWriteTest, ConfigurationBytesThatDidNotStickFailVerification) {
     const auto pending = companyWrite(model, link);
     link.radio().powerCycle();
 
-    const std::string text = failedVerification(model, link, pending);
+    const std::string text = failedVerification(link, pending);
     EXPECT_THAT(text, StartsWith(mismatchIntro + "Configuration mismatch at 0x0037E-"));
     EXPECT_EQ(lineCount(text), 1u + 8u) << text;
 }
@@ -164,7 +142,7 @@ TEST_P(CompanyWriteTest, ChannelsThatDidNotStickFailVerification) {
     const auto pending = companyWrite(model, link);
     link.radio().powerCycle();
 
-    const std::string text = failedVerification(model, link, pending);
+    const std::string text = failedVerification(link, pending);
     EXPECT_THAT(text, StartsWith(mismatchIntro + "D1: frequency"));
     EXPECT_EQ(lineCount(text), 1u + 8u) << text;
 }
@@ -181,7 +159,7 @@ TEST_P(CompanyWriteTest, AnotherSlotOrderFailsVerification) {
     const auto offset = RCDCodec::scanRecords(memory).at(first).nameOffset;
     std::copy_n(memory.begin() + offset, 64, memory.begin() + 127'000);
 
-    EXPECT_EQ(failedVerification(model, link, pending),
+    EXPECT_EQ(failedVerification(link, pending),
               mismatchIntro +
                   "The 32 records match logically, but the physical channel-slot order does not "
                   "match the clone master.");
@@ -195,19 +173,8 @@ TEST_P(CompanyWriteTest, RadioSwappedAfterTheReadIsRefusedBeforeAnyBlock) {
     link.radio().setIdentity(sim::RadioFrames::identityFrame(model, "SWAPPED01"));
     link.radio().clearLog();
 
-    const Bytes master = loadCompanyMaster(model);
-    const auto plan = CompanyStandard::applying(RCDCodec::channels(RCDDocument(master, model)));
-    const Bytes target =
-        model == RadioModel::zp5k
-            ? makeZP5KWriteTarget(master, plan, ChannelAnnounceMode::off, link.clock().wallTime())
-            : RCDCodec::encodeRawRadioImage(
-                  makeKiCloneTarget(loadKiWriteBaseline(), master, before.rawData,
-                                    ChannelAnnounceMode::off, link.clock().wallTime()),
-                  plan);
     try {
-        model == RadioModel::zp5k
-            ? programZP5K(cablePath, target, before.radioIdentity, link.context)
-            : programKi(cablePath, target, before.radioIdentity, link.context);
+        writeCompanyConfiguration(cablePath, before, ChannelAnnounceMode::off, link.context);
         ADD_FAILURE() << "the swapped radio was written";
     } catch (const NorixSerialError& error) {
         EXPECT_EQ(error.kind(), NorixSerialError::Kind::wrongModel);

@@ -1,0 +1,59 @@
+#include "programming/company_write.hpp"
+
+#include "formats/rcd_codec.hpp"
+#include "formats/rcd_document.hpp"
+#include "link/radio_read.hpp"
+#include "model/company_standard.hpp"
+#include "programming/program_report.hpp"
+#include "programming/radio_programming.hpp"
+#include "programming/read_back_verification.hpp"
+#include "programming/write_baselines.hpp"
+#include "programming/write_targets.hpp"
+
+namespace ferrolink::NorixSerialReader {
+
+namespace {
+
+struct CompanyTarget {
+    Bytes image;
+    std::vector<Channel> channels;
+};
+
+CompanyTarget buildCompanyTarget(const NorixLiveReadResult& before,
+                                 ChannelAnnounceMode channelAnnounce, WallTime now) {
+    const RadioModel model = before.model;
+    const Bytes master = loadCompanyMaster(model);
+    auto plan = CompanyStandard::applying(RCDCodec::channels(RCDDocument(master, model)));
+    if (model == RadioModel::zp5k) {
+        return {makeZP5KWriteTarget(master, plan, channelAnnounce, now), std::move(plan)};
+    }
+    const Bytes clone =
+        makeKiCloneTarget(loadKiWriteBaseline(), master, before.rawData, channelAnnounce, now);
+    return {RCDCodec::encodeRawRadioImage(clone, plan), std::move(plan)};
+}
+
+}  // namespace
+
+NorixPendingVerification writeCompanyConfiguration(const std::string& port,
+                                                   const NorixLiveReadResult& before,
+                                                   ChannelAnnounceMode channelAnnounce,
+                                                   const LinkContext& context) {
+    CompanyTarget target = buildCompanyTarget(before, channelAnnounce, context.clock->wallTime());
+    const auto write = before.model == RadioModel::zp5k ? programZP5K : programKi;
+    const int acknowledged = write(port, target.image, before.radioIdentity, context);
+    auto layout = RCDCodec::physicalChannelLayout(target.image);
+    return {before, std::move(target.image), std::move(target.channels), acknowledged,
+            std::move(layout)};
+}
+
+VerifiedWrite verifyCompanyWrite(const std::string& port, const NorixPendingVerification& pending,
+                                 const LinkContext& context) {
+    auto after = readRadio(port, pending.before.model, context);
+    auto channels = verifyReadBack(pending, after.rawData);
+    auto report =
+        saveProgramReport(pending.before, after, pending.target, pending.acknowledgedBlocks,
+                          static_cast<int>(channels.size()), context);
+    return {std::move(after), std::move(channels), std::move(report)};
+}
+
+}  // namespace ferrolink::NorixSerialReader

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/link_context.hpp"
+#include "workspace/file_chooser.hpp"
+
+namespace ferrolink {
+
+/// What the workspace needs from the machine it runs on. The program supplies the real machine,
+/// the demo its simulated cables, tests their own.
+struct WorkspaceEnvironment {
+    /// Port opener, clock and backup folder of every radio operation. The workspace adds its own
+    /// progress callback.
+    LinkContext radio;
+    /// The names of the entries of the device folder (e.g. "ttyUSB0"); empty when it cannot be
+    /// listed.
+    std::function<std::vector<std::string>()> deviceNames;
+    /// Resets a cable (open, configure with the DTR/RTS pulse, flush, close); throws on failure.
+    std::function<void(const std::string& path)> releaseCable;
+    /// The plan commands' dialogs; must outlive the workspace.
+    FileChooser* files = nullptr;
+
+    /// The real machine: POSIX serial ports, the system clock, the backup folder in the user's
+    /// Documents, the entries of "/dev" and the real cable release, with the given dialogs.
+    static WorkspaceEnvironment system(FileChooser& files);
+};
+
+/// The entries of "/dev"; empty when the folder cannot be listed.
+std::vector<std::string> systemDeviceNames();
+
+}  // namespace ferrolink
