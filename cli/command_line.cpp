@@ -27,6 +27,17 @@ int run(const std::vector<std::string>& arguments, Environment& environment,
         command(app, environment, action);
     }
 
+    // CLI11 would call an unknown command a missing one.
+    const auto known = app.get_subcommands([&](CLI::App* command) {
+        return !arguments.empty() && command->check_name(arguments.front());
+    });
+    if (!arguments.empty() && !arguments.front().starts_with("-") && known.empty()) {
+        *console.err << arguments.front()
+                     << " is not a command of ferrolink-cli.\nRun with --help for more "
+                        "information.\n";
+        return exitStatus(ExitCode::usage);
+    }
+
     std::vector<const char*> argv{environment.programName.c_str()};
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
