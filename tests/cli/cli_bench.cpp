@@ -49,7 +49,7 @@ CliBench::CliBench() {
                            {},
                            {}};
     };
-    environment_.machine.backupFolder = backups_.path();
+    environment_.machine.backupFolder = backupFolder_;
     environment_.machine.deviceNames = [] {
         return std::vector<std::string>{"ttyUSB1", "null", "cu.SLAB_USBtoUART", "ttyS0", "ttyUSB0"};
     };
@@ -95,9 +95,12 @@ std::vector<nlohmann::json> CliBench::jsonLines() const {
 
 std::vector<std::string> CliBench::backupFiles() const {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(backups_.path())) {
+    if (!std::filesystem::exists(backupFolder_)) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(backupFolder_)) {
         if (entry.is_regular_file()) {
-            files.push_back(entry.path().lexically_relative(backups_.path()).string());
+            files.push_back(entry.path().lexically_relative(backupFolder_).string());
         }
     }
     std::sort(files.begin(), files.end());

@@ -53,7 +53,8 @@ public:
     /// Standard output's lines, each parsed as JSON.
     std::vector<nlohmann::json> jsonLines() const;
 
-    const std::filesystem::path& backups() const { return backups_.path(); }
+    /// The backup folder; its name has blanks, as the real one has.
+    const std::filesystem::path& backups() const { return backupFolder_; }
     const std::filesystem::path& scratch() const { return scratch_.path(); }
     /// Every regular file under the backup folder, relative to it, sorted.
     std::vector<std::string> backupFiles() const;
@@ -63,6 +64,7 @@ private:
     class EnterBuffer;
 
     test_support::TempFolder backups_;
+    std::filesystem::path backupFolder_ = backups_.path() / "Norix Radio Backups";
     test_support::TempFolder scratch_;
     std::map<std::string, std::unique_ptr<sim::SimulatedCable>> cables_;
     sim::VirtualClock planClock_;
