@@ -1,11 +1,29 @@
 #include "cli/cable_runs.hpp"
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
 #include "cli/failure.hpp"
 
 namespace ferrolink::cli {
+
+namespace {
+
+/// The name of a cable's own folder: its device path below /dev with "-" for "/" ("ttyUSB0",
+/// "pts-3", "serial-by-id-usb-..."), or the file name of a path elsewhere.
+std::string folderName(const std::string& port) {
+    const std::filesystem::path path(port);
+    const std::filesystem::path below = path.lexically_relative("/dev");
+    if (path.is_absolute() && !below.empty() && *below.begin() != "..") {
+        std::string name = below.string();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
+    }
+    return path.filename().string();
+}
+
+}  // namespace
 
 std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
                             const std::filesystem::path& backupFolder) {
@@ -16,8 +34,8 @@ std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
     std::set<std::string> devices;
     std::vector<Cable> cables;
     for (const std::string& port : ports) {
-        const std::string device = std::filesystem::path(port).filename().string();
-        if (device.empty()) {
+        const std::string device = folderName(port);
+        if (device.empty() || device == "." || device == "..") {
             throw UsageError("--port " + port + " does not name a device.");
         }
         if (!paths.insert(port).second) {

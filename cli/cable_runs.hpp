@@ -22,9 +22,10 @@ struct Cable {
 
 /// The cables of `ports`, in the order given. With one cable its files go to `backupFolder`
 /// itself, beside the window's; with several, each cable's go to a subfolder named after its
-/// device ("ttyUSB0" for "/dev/ttyUSB0"), so that radios read in the same second never compete
-/// for one file name. Throws UsageError when no port is given, a port is given twice, or two
-/// ports share a device name.
+/// device: its path below /dev with "-" for "/" ("ttyUSB0" for "/dev/ttyUSB0", "pts-3" for
+/// "/dev/pts/3"), or the file name of a path elsewhere. So radios read in the same second never
+/// compete for one file name. Throws UsageError when no port is given, a port is given twice, or
+/// two ports would share a folder.
 std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
                             const std::filesystem::path& backupFolder);
 

@@ -38,8 +38,10 @@ CLI::Validator modelName() {
 const char* const severalCablesHelp =
     "Several cables: give --port once per cable, and every radio is done at once, one radio per "
     "cable, each with its own progress line; a failure stops only its own radio. Each cable's "
-    "files then go to a subfolder of the backup folder named after its device (\"ttyUSB0\" for "
-    "/dev/ttyUSB0), so radios done in the same second never compete for a file name. With one "
+    "files then go to a subfolder of the backup folder named after its device: its path below /dev "
+    "with \"-\" for \"/\", such as \"ttyUSB0\" for /dev/ttyUSB0 or \"serial-by-id-...\" for "
+    "/dev/serial/by-id/..., so radios done in the same second never compete for a file name. With "
+    "one "
     "cable the files go to the backup folder itself, beside the window's, as if the window had "
     "made them.";
 

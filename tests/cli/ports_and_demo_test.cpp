@@ -52,5 +52,20 @@ TEST_P(DemoCommandTest, AWholePassInVirtualTimeAwayFromTheBackups) {
                                        " programming verified.\n"));
 }
 
+TEST(DemoCommandTest, SeveralRadiosAtOnceEachInItsOwnFolder) {
+    CliBench bench;
+    ASSERT_EQ(bench.run({"demo", "--fast", "--radios", "2", "--json"}), 0) << bench.err();
+    const auto lines = bench.jsonLines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string cable = "simulated-cable-" + std::to_string(index + 1);
+        EXPECT_EQ(lines[index]["port"], cable);
+        EXPECT_EQ(lines[index]["result"], "verified");
+        EXPECT_EQ(fs::path(lines[index]["report"].get<std::string>()).parent_path().filename(),
+                  cable);
+    }
+    EXPECT_EQ(bench.run({"demo", "--radios", "9"}), 2);
+}
+
 }  // namespace
 }  // namespace ferrolink::cli::test

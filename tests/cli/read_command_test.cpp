@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cli/cable_runs.hpp"
 #include "cli_bench.hpp"
 #include "formats/digest.hpp"
 #include "formats/file_reading.hpp"
@@ -155,6 +156,24 @@ TEST(ReadCommandTest, SeveralCablesAtOnceEachInItsOwnFolder) {
     EXPECT_LT(bench.out().find(usb0 + ": "), bench.out().find(usb1 + ": "));
 }
 
+TEST(ReadCommandTest, EachCablesFolderIsNamedAfterItsDevice) {
+    const std::pair<std::vector<std::string>, std::vector<fs::path>> cases[] = {
+        {{usb0}, {""}},
+        {{usb0, usb1}, {"ttyUSB0", "ttyUSB1"}},
+        {{"/dev/pts/3", "/dev/serial/by-id/usb-1a86-if00", "/home/me/cable"},
+         {"pts-3", "serial-by-id-usb-1a86-if00", "cable"}},
+    };
+    for (const auto& [ports, folders] : cases) {
+        const auto cables = cablesOf(ports, "/b");
+        ASSERT_EQ(cables.size(), ports.size());
+        for (std::size_t index = 0; index < ports.size(); ++index) {
+            EXPECT_EQ(cables[index].port, ports[index]);
+            EXPECT_EQ(cables[index].folder,
+                      folders[index].empty() ? fs::path("/b") : fs::path("/b") / folders[index]);
+        }
+    }
+}
+
 TEST(ReadCommandTest, OneCableFailingStopsOnlyItsRadio) {
     CliBench bench;
     auto& good = bench.attach(usb1, RadioModel::zp5k);
@@ -185,8 +204,9 @@ TEST(ReadCommandTest, CommandLinesThatAreNotValid) {
          "--model: ZP6 is not a radio model; choose ZP5K or ZP5Ki"},
         {{"read", "-m", "ZP5K", "-p", usb0, "-p", usb0},
          "--port /dev/ttyUSB0 is given more than once."},
-        {{"read", "-m", "ZP5K", "-p", usb0, "-p", "/dev/serial/ttyUSB0"},
+        {{"read", "-m", "ZP5K", "-p", usb0, "-p", "/tmp/ttyUSB0"},
          "Two cables are named ttyUSB0; their files would share one folder."},
+        {{"read", "-m", "ZP5K", "-p", usb0, "-p", "/dev/"}, "--port /dev/ does not name a device."},
         {{"read", "-m", "ZP5K", "-p", usb0, usb1},
          "The following argument was not expected: /dev/ttyUSB1"},
         {{}, "A subcommand is required"},
