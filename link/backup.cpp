@@ -42,8 +42,7 @@ NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
 
     const std::filesystem::path rawPath = folder / (baseName + ".norixraw");
     const std::filesystem::path manifestPath = folder / (baseName + ".json");
-    writeRecordFile(rawPath, raw);
-    writeRecordFile(manifestPath, manifest);
+    writeRecordFiles({{rawPath, raw}, {manifestPath, manifest}});
     return {model, raw, rawPath, manifestPath, identity, static_cast<int>(addresses.size())};
 }
 

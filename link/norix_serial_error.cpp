@@ -1,12 +1,24 @@
 #include "link/norix_serial_error.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace ferrolink {
 
 std::string formatAddress(std::int64_t address) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%05llX", static_cast<unsigned long long>(address));
+    return text;
+}
+
+std::string openFailureText(int error) {
+    std::string text = std::strerror(error);
+    if (error == EACCES) {
+        text +=
+            ". On Linux, serial ports are open to members of the dialout group: add your user to "
+            "it (sudo usermod -aG dialout $USER), then log out and log in again.";
+    }
     return text;
 }
 

@@ -52,6 +52,10 @@ private:
     std::int64_t address_;
 };
 
+/// The text of openFailed for the errno value of a failed open: the platform's text, and for a
+/// lack of permission (EACCES) how a Linux user gets access to serial ports.
+std::string openFailureText(int error);
+
 /// An address as the radio texts print it: "0x%05X".
 std::string formatAddress(std::int64_t address);
 

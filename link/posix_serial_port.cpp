@@ -16,7 +16,7 @@ namespace ferrolink {
 PosixSerialPort::PosixSerialPort(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
-        throw NorixSerialError::openFailed(std::strerror(errno));
+        throw NorixSerialError::openFailed(openFailureText(errno));
     }
 }
 

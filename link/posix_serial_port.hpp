@@ -11,7 +11,7 @@ namespace ferrolink {
 /// port is destroyed.
 class PosixSerialPort final : public SerialPort {
 public:
-    /// Opens `path`; throws NorixSerialError::openFailed with the platform's text.
+    /// Opens `path`; throws NorixSerialError::openFailed with openFailureText() of errno.
     explicit PosixSerialPort(const std::string& path);
     ~PosixSerialPort() override;
 

@@ -39,8 +39,7 @@ std::filesystem::path saveProgramReport(const NorixLiveReadResult& before,
     };
     const std::string reportText = norixJSON(report);
 
-    writeRecordFile(targetPath, target);
-    writeRecordFile(reportPath, reportText);
+    writeRecordFiles({{targetPath, target}, {reportPath, reportText}});
     return reportPath;
 }
 

@@ -89,9 +89,19 @@ void writeBlocks(NRNPStream& stream, const std::vector<WriteBlock>& plan, const 
     context.report(ProgressPhase::writing, done, total);
     for (const auto& block : plan) {
         const auto first = target.begin() + block.address;
-        const auto acknowledgement =
-            send(stream, memoryWrite(block.address, Bytes(first, first + block.length)), 1,
-                 Command::memoryWrite);
+        std::optional<Bytes> acknowledgement;
+        try {
+            acknowledgement =
+                send(stream, memoryWrite(block.address, Bytes(first, first + block.length)), 1,
+                     Command::memoryWrite);
+        } catch (const NorixSerialError& error) {
+            // The cable failed with part of the radio written: the technician must learn where
+            // the write stopped and that the backup may be needed, not only the port's error.
+            if (error.kind() != NorixSerialError::Kind::configureFailed) {
+                throw;
+            }
+            throw NorixSerialError::writeBlockFailed(block.address, error.text());
+        }
         if (!acknowledgement) {
             throw NorixSerialError::writeBlockFailed(block.address,
                                                      "radio acknowledgement timed out");

@@ -165,8 +165,9 @@ struct FaultPlan {
     /// The radio loses power right after acknowledging this many stored block writes (counted
     /// from 1 over the life of the radio): silent until the next power cycle.
     std::optional<int> powerLossAfterBlock;
-    /// From the first request this selects on, the cable is pulled: that request is not
-    /// answered and every port read fails with EIO.
+    /// At the first request this selects, the cable is pulled: that request is not answered and
+    /// every port read fails with EIO until SimulatedRadio::plugCableIn(). The fault then is
+    /// spent.
     std::optional<RequestMatch> cablePulledAt;
     /// Memory byte ranges [first, last) whose writes are acknowledged but not stored.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> nonStickyRanges;

@@ -27,6 +27,20 @@ void resealFrame(Bytes& frame) {
     frame[11] = static_cast<std::uint8_t>(checksum >> 8);
 }
 
+std::uint8_t packetChecksum(const std::uint8_t* first, std::size_t count) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += first[i];
+    }
+    return static_cast<std::uint8_t>((0x32u - sum) & 0xFF);
+}
+
+void resealPacket(Bytes& frame) {
+    // Command, length and data run from offset 13 up to the checksum and the end byte.
+    frame[frame.size() - 2] = packetChecksum(frame.data() + 13, frame.size() - 15);
+    resealFrame(frame);
+}
+
 Bytes radioFrame(const Bytes& payload) {
     Bytes frame = NorixSerialReader::nrnp(payload);
     frame[4] = 0x10;  // from the radio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,12 @@ Bytes writeAcknowledgement(std::uint32_t address, std::uint16_t length);
 
 /// Recomputes the NRNP checksum of a frame after its bytes were changed.
 void resealFrame(Bytes& frame);
+
+/// The NRCP checksum over `count` bytes (a packet's command, length and data):
+/// (0x32 - their sum) modulo 256.
+std::uint8_t packetChecksum(const std::uint8_t* first, std::size_t count);
+/// Recomputes both checksums of a frame that carries an NRCP packet after its bytes were
+/// changed: the NRCP checksum before the end byte, then the NRNP checksum.
+void resealPacket(Bytes& frame);
 
 }  // namespace ferrolink::sim::RadioFrames

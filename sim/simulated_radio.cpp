@@ -33,25 +33,18 @@ bool selects(const RequestMatch& match, const ReceivedFrame& request, int& count
     return counter >= match.first && (match.count == 0 || counter < match.first + match.count);
 }
 
-bool frameIsValid(const Bytes& frame) {
-    Bytes copy = frame;
-    copy[10] = 0;
-    copy[11] = 0;
-    return NorixSerialReader::internetChecksum(copy) == (frame[10] | (frame[11] << 8));
-}
-
+/// Parses a request that passed requestFault(), so every field it reads is present.
 ReceivedFrame parseRequest(const Bytes& frame) {
     ReceivedFrame request;
     request.frame = frame;
-    if (frame.size() == 12 && frame[3] == 0xFE) {
+    if (frame.size() == NorixSerialReader::frameHeaderLength) {
         return request;  // the connection request
     }
-    request.command = frame.size() >= 15 ? readUInt16LE(frame, 13) : 0xFFFF;
-    if (request.command == Command::identity && frame.size() >= 18) {
+    request.command = readUInt16LE(frame, 13);
+    if (request.command == Command::identity) {
         request.mode = frame[17];
     }
-    if ((request.command == Command::memoryRead || request.command == Command::memoryWrite) &&
-        frame.size() >= 29) {
+    if (request.command == Command::memoryRead || request.command == Command::memoryWrite) {
         request.address = readUInt32LE(frame, 23);
         request.length = readUInt16LE(frame, 27);
     }
@@ -65,13 +58,8 @@ void addDataByte(Bytes& frame) {
     }
     frame.insert(frame.end() - 2, 0x00);
     writeUInt16LE(frame, static_cast<std::uint16_t>(readUInt16LE(frame, 15) + 1), 15);
-    std::uint32_t sum = 0;
-    for (std::size_t i = 13; i < frame.size() - 2; ++i) {
-        sum += frame[i];
-    }
-    frame[frame.size() - 2] = static_cast<std::uint8_t>((0x32u - sum) & 0xFF);
     frame[9] = static_cast<std::uint8_t>(frame.size());
-    RadioFrames::resealFrame(frame);
+    RadioFrames::resealPacket(frame);
 }
 
 }  // namespace
@@ -123,13 +111,17 @@ std::vector<Emission> SimulatedRadio::receive(const std::uint8_t* data, std::siz
     // The same resynchronising search as the program's frame reader.
     while (!poweredOff_) {
         const auto marker = std::find(input_.begin(), input_.end(), 0x7E);
-        input_.erase(input_.begin(), marker);
+        if (marker != input_.begin()) {
+            skip(Bytes(input_.begin(), marker));
+            input_.erase(input_.begin(), marker);
+        }
         if (input_.size() < 10) {
             break;
         }
         const std::size_t length = input_[9];
-        if (length < 12) {
-            ++rejected_;
+        if (length < NorixSerialReader::frameHeaderLength) {
+            refuse("frame length byte " + std::to_string(length) + ", below the 12-byte header",
+                   {input_.front()});
             input_.erase(input_.begin());
             continue;
         }
@@ -138,13 +130,34 @@ std::vector<Emission> SimulatedRadio::receive(const std::uint8_t* data, std::siz
         }
         Bytes frame(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(length));
         input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(length));
-        if (!frameIsValid(frame)) {
-            ++rejected_;
+        if (auto fault = requestFault(frame)) {
+            refuse(std::move(*fault), std::move(frame));
             continue;
         }
+        resynchronising_ = false;
         handleFrame(frame, size >= input_.size() ? size - input_.size() : 0, out);
     }
     return out;
+}
+
+void SimulatedRadio::refuse(std::string reason, Bytes bytes) {
+    violations_.push_back({std::move(reason), std::move(bytes)});
+    resynchronising_ = true;
+}
+
+void SimulatedRadio::skip(Bytes bytes) {
+    if (resynchronising_) {
+        Bytes& kept = violations_.back().bytes;
+        kept.insert(kept.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    refuse("bytes outside a frame", std::move(bytes));
+}
+
+void SimulatedRadio::plugCableIn() {
+    cablePulled_ = false;
+    input_.clear();
+    resynchronising_ = false;
 }
 
 void SimulatedRadio::handleFrame(const Bytes& frame, std::size_t inputEnd,
@@ -154,6 +167,8 @@ void SimulatedRadio::handleFrame(const Bytes& frame, std::size_t inputEnd,
 
     if (faults_.cablePulledAt && !cablePulled_ &&
         selects(*faults_.cablePulledAt, request, cableMatches_)) {
+        // Pulled once: a cable plugged in again stays in.
+        faults_.cablePulledAt.reset();
         cablePulled_ = true;
     }
     if (cablePulled_) {
@@ -333,6 +348,7 @@ void SimulatedRadio::powerCycle() {
     unlocked_ = false;
     cold_ = true;
     poweredOff_ = false;
+    resynchronising_ = false;
     if (faults_.identityAfterPowerCycle) {
         identity_ = std::move(*faults_.identityAfterPowerCycle);
         faults_.identityAfterPowerCycle.reset();
@@ -358,7 +374,6 @@ std::size_t SimulatedRadio::countReceived(std::uint16_t command,
 
 void SimulatedRadio::clearLog() {
     received_.clear();
-    rejected_ = 0;
 }
 
 }  // namespace ferrolink::sim

@@ -10,6 +10,7 @@
 #include "link/clock.hpp"
 #include "model/radio_model.hpp"
 #include "sim/fault_plan.hpp"
+#include "sim/request_checks.hpp"
 
 namespace ferrolink::sim {
 
@@ -43,13 +44,16 @@ struct Emission {
 
 /// The radio's half of the protocol, without any notion of time or wire: bytes in, replies out.
 ///
-/// It parses incoming bytes as NRNP frames and ignores any frame whose checksum fails. Once
+/// It parses incoming bytes as NRNP frames and checks every one as a radio must (requestFault():
+/// header bytes, frame checksum, NRCP framing, length fields and checksum, known command and its
+/// data length). A frame that fails, a length byte below 12 and bytes outside any frame are not
+/// answered and are recorded as violations; the radio then resynchronises on the next 0x7E. Once
 /// connected it answers identity requests by mode (the identity frame for modes 4 and 0, a short
 /// C5 81 reply otherwise; mode 0 also ends a cold start and mode 7 unlocks writes), the ZP5Ki
 /// preamble (a ZP5K ignores it), memory reads (200-byte blocks; a ZP5Ki stays silent for reads
 /// that start in its four unreadable ranges), capability requests, block writes (stored only
 /// while unlocked; a locked radio refuses them with result 01 and byte 21 = 00) and the closing
-/// request, which ends the session and locks writes again. Unknown commands get no reply.
+/// request, which ends the session and locks writes again.
 class SimulatedRadio {
 public:
     /// A radio of `model` holding `memory` (130,000 bytes; shorter is padded with 0xFF, longer is
@@ -86,21 +90,31 @@ public:
     bool cablePulled() const { return cablePulled_; }
     /// Pulls the cable now.
     void pullCable() { cablePulled_ = true; }
+    /// Plugs the cable in again: bytes reach the radio, ports read normally, and whatever part of
+    /// a request the radio held is dropped. The radio keeps its power and memory.
+    void plugCableIn();
 
-    /// Every valid frame received since the radio was made (or the log was cleared), in order.
+    /// Every well-formed request received since the radio was made (or the log was cleared), in
+    /// order.
     const std::vector<ReceivedFrame>& received() const { return received_; }
     /// describe() of each received frame.
     std::vector<std::string> conversation() const;
     /// How many received frames carried `command` (and `mode`, when given).
     std::size_t countReceived(std::uint16_t command,
                               std::optional<std::uint8_t> mode = std::nullopt) const;
-    /// Frames dropped for a bad checksum or a length byte below 12.
-    std::size_t rejectedFrames() const { return rejected_; }
+    /// Everything received that broke the frame or packet layout, in order, since the radio was
+    /// made. clearLog() leaves it, so a violation is never lost.
+    const std::vector<Violation>& violations() const { return violations_; }
+    /// How many violations were recorded.
+    std::size_t rejectedFrames() const { return violations_.size(); }
     /// Block writes whose bytes were stored (acknowledged while unlocked).
     std::size_t storedWrites() const { return storedWrites_; }
+    /// Forgets the received requests.
     void clearLog();
 
 private:
+    void refuse(std::string reason, Bytes bytes);
+    void skip(Bytes bytes);
     void handleFrame(const Bytes& frame, std::size_t inputEnd, std::vector<Emission>& out);
     std::optional<Bytes> answer(const ReceivedFrame& request);
     Bytes answerRead(const ReceivedFrame& request, std::uint32_t lengthOverride, bool overridden);
@@ -114,7 +128,9 @@ private:
     std::vector<ReceivedFrame> received_;
     std::vector<int> faultMatches_;
     int cableMatches_ = 0;
-    std::size_t rejected_ = 0;
+    std::vector<Violation> violations_;
+    /// True from a violation until the next well-formed frame: skipped bytes belong to it.
+    bool resynchronising_ = false;
     std::size_t storedWrites_ = 0;
     bool connected_ = false;
     bool unlocked_ = false;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,9 +11,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ferrolink {
 namespace {
@@ -47,6 +50,72 @@ TEST(PosixSerialPortTest, MissingDeviceIsOpenFailedWithThePlatformText) {
         EXPECT_EQ(std::string(error.what()),
                   std::string("Could not open the programming cable: ") + std::strerror(ENOENT));
     }
+}
+
+const std::string dialoutHint =
+    ". On Linux, serial ports are open to members of the dialout group: add your user to it "
+    "(sudo usermod -aG dialout $USER), then log out and log in again.";
+
+TEST(PosixSerialPortTest, OnlyALackOfPermissionAddsHowToGetAccess) {
+    const struct {
+        int error;
+        std::string text;
+    } cases[] = {
+        {EACCES, std::strerror(EACCES) + dialoutHint},
+        {ENOENT, std::strerror(ENOENT)},
+        {EBUSY, std::strerror(EBUSY)},
+        {EPERM, std::strerror(EPERM)},
+    };
+    for (const auto& [error, text] : cases) {
+        EXPECT_EQ(openFailureText(error), text) << error;
+    }
+}
+
+/// The text of the error that opening `path` throws, opened as the unprivileged user "nobody"
+/// when the tests run as the superuser, whom permissions do not bind.
+std::string openFailureOf(const std::string& path) {
+    const auto attempt = [&path]() -> std::string {
+        try {
+            PosixSerialPort port(path);
+        } catch (const NorixSerialError& error) {
+            return error.what();
+        }
+        return "opened";
+    };
+    if (::geteuid() != 0) {
+        return attempt();
+    }
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string text = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? attempt() : "no setuid";
+        [[maybe_unused]] const auto written = ::write(channel[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
+TEST(PosixSerialPortTest, DeviceWithoutPermissionTellsHowToGetAccess) {
+    test_support::TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    const auto device = folder.path() / "ttyUSB0";
+    const int fd = ::open(device.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(openFailureOf(device.string()), "Could not open the programming cable: " +
+                                                  std::string(std::strerror(EACCES)) + dialoutHint);
 }
 
 TEST(PosixSerialPortTest, LineSettingsLeaveRaw115200EightDataTwoStopBits) {

@@ -20,6 +20,7 @@
 #include "link/read_ranges.hpp"
 #include "sim/radio_frames.hpp"
 #include "support/file_contents.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/simulated_link.hpp"
 
 namespace ferrolink::NorixSerialReader {
@@ -158,6 +159,32 @@ TEST(ReadRadioTest, ASecondReadInTheSameSecondLeavesTheFirstBackupAlone) {
     EXPECT_EQ(contentsOf(result.manifestURL), manifest);
     EXPECT_EQ(modeOf(result.backupURL), 0444u);
     expectCleanLink(second, "second read");
+}
+
+TEST(ReadRadioTest, AFullDiskFailsTheReadAndLeavesNoFileOfIt) {
+    SimulatedLink earlier(RadioModel::zp5k);
+    const auto earlierResult = readRadio(cablePath, RadioModel::zp5k, earlier.context);
+    const auto earlierFiles = earlier.backups.files();
+    const Bytes earlierImage = contentsOf(earlierResult.backupURL);
+
+    // A minute later the disk takes only 102,400 more bytes per file.
+    SimulatedLink link(RadioModel::zp5k);
+    link.context.backupFolder = earlier.backups.path();
+    link.clock().advance(60s);
+    try {
+        const test_support::FileSizeLimit fullDisk(102'400);
+        readRadio(cablePath, RadioModel::zp5k, link.context);
+        FAIL() << "read";
+    } catch (const fs::filesystem_error& error) {
+        EXPECT_EQ(error.code().value(), EFBIG) << error.what();
+        EXPECT_EQ(error.path1().parent_path(), earlier.backups.path());
+        EXPECT_EQ(error.path1().extension(), ".norixraw");
+        EXPECT_NE(error.path1(), earlierResult.backupURL);
+    }
+    // Hidden temporary files would show here too.
+    EXPECT_EQ(earlier.backups.files(), earlierFiles);
+    EXPECT_EQ(contentsOf(earlierResult.backupURL), earlierImage);
+    expectCleanLink(link, "full disk");
 }
 
 TEST(ReadRadioTest, ColdStartIsWokenAndAddressZeroAskedAgain) {

@@ -12,8 +12,8 @@
 #include "link/identity.hpp"
 #include "link/norix_serial_error.hpp"
 #include "programming/write_plans.hpp"
+#include "programming_fixture.hpp"
 #include "sim/radio_frames.hpp"
-#include "sim/sample_image.hpp"
 #include "support/printers.hpp"
 #include "support/simulated_link.hpp"
 
@@ -23,62 +23,9 @@ namespace {
 using sim::ReplyFault;
 using sim::RequestMatch;
 using test_support::SimulatedLink;
+using namespace test_fixture;
 using Kind = NorixSerialError::Kind;
 using namespace std::chrono_literals;
-
-const std::string cablePath = "/dev/ttyUSB0";
-
-/// Another radio's image, so that every written block changes the radio's memory.
-Bytes targetImage() {
-    static const Bytes image = sim::makeSampleImage({.seed = 77});
-    return image;
-}
-
-int program(RadioModel model, SimulatedLink& link, const Bytes& target) {
-    const std::string identity = printableIdentity(link.radio().identity());
-    return model == RadioModel::zp5ki ? programKi(cablePath, target, identity, link.context)
-                                      : programZP5K(cablePath, target, identity, link.context);
-}
-
-/// Runs a write that must fail and returns its error.
-NorixSerialError failedProgram(RadioModel model, SimulatedLink& link,
-                               const Bytes& target = targetImage()) {
-    try {
-        program(model, link, target);
-    } catch (const NorixSerialError& error) {
-        EXPECT_EQ(link.cable.portsClosed(), link.cable.portsOpened());
-        return error;
-    }
-    ADD_FAILURE() << "the write succeeded";
-    return NorixSerialError::identityFailed();
-}
-
-RequestMatch identity(std::uint8_t mode) {
-    return RequestMatch{}.command(Command::identity).mode(mode);
-}
-RequestMatch capability() {
-    return RequestMatch{}.command(Command::capability);
-}
-RequestMatch blockWrite(std::uint32_t address) {
-    return RequestMatch{}.command(Command::memoryWrite).at(address);
-}
-
-std::vector<std::string> expectedConversation(RadioModel model) {
-    std::vector<std::string> lines{"connect"};
-    if (model == RadioModel::zp5ki) {
-        lines.insert(lines.end(), {"preamble", "identity 4", "identity 4", "identity 4"});
-    } else {
-        lines.push_back("identity 4");
-    }
-    lines.insert(lines.end(), {"read 0", "identity 2", "identity 2", "capability", "capability",
-                               "identity 2", "capability", "capability", "identity 7"});
-    for (const auto& block : writeAddressPlan(model)) {
-        lines.push_back("write " + std::to_string(block.address) + "+" +
-                        std::to_string(block.length));
-    }
-    lines.push_back("closing");
-    return lines;
-}
 
 class ProgramModelTest : public testing::TestWithParam<RadioModel> {};
 

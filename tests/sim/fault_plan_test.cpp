@@ -161,6 +161,20 @@ TEST(FaultPlan, PulledCableFailsEveryReadWithEIO) {
     EXPECT_EQ(result.error, EIO);
 }
 
+TEST(FaultPlan, PulledCableIsPulledOnceAndWorksWhenPluggedInAgain) {
+    RadioSession session(RadioModel::zp5k);
+    session.radio().faults().cablePulledAt = readAt(400);
+    session.connect();
+    EXPECT_THROW(session.ask(N::memoryRead(400, 200)), NorixSerialError);
+    // Bytes sent while the cable is out never reach the radio.
+    session.stream.write(N::memoryRead(600, 200));
+    EXPECT_THROW(session.stream.nextFrame(0.5), NorixSerialError);
+    session.radio().plugCableIn();
+    EXPECT_FALSE(session.radio().cablePulled());
+    EXPECT_TRUE(payloadOf(session.ask(N::memoryRead(400, 200)), 400));
+    EXPECT_EQ(session.radio().countReceived(N::Command::memoryRead), 2u);
+}
+
 TEST(FaultPlan, BytesThatDoNotStickAreAcknowledgedButKeepTheirValue) {
     RadioSession session(RadioModel::zp5k);
     session.radio().faults().nonStickyRanges.push_back({700, 702});

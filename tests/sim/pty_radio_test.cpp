@@ -7,6 +7,7 @@
 #include "link/posix_serial_port.hpp"
 #include "link/replies.hpp"
 #include "sim/sample_image.hpp"
+#include "support/simulated_link.hpp"
 
 namespace ferrolink::sim {
 namespace {
@@ -32,6 +33,8 @@ TEST(PtyRadio, ServesTheRadioOnAPseudoTerminalAndCountsTheWire) {
     EXPECT_EQ(count.bytesToRadio, 12u + 31u);
     EXPECT_EQ(count.bytesFromRadio, 12u + 232u);
     EXPECT_EQ(count.wireTime(), wireTime(287));
+    EXPECT_TRUE(radio.withRadio(
+        [](const SimulatedRadio& r) { return test_support::recordedNoViolation(r); }));
     radio.stop();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "link/link_context.hpp"
 #include "model/radio_model.hpp"
 #include "sim/sample_image.hpp"
@@ -8,8 +10,16 @@
 
 namespace ferrolink::test_support {
 
+/// Succeeds when `radio` answered every request it received: nothing broke the frame or packet
+/// layout. The failure lists each violation's reason and bytes.
+///
+///     EXPECT_TRUE(recordedNoViolation(session.radio()));
+testing::AssertionResult recordedNoViolation(const sim::SimulatedRadio& radio);
+
 /// The fixture of radio tests: a simulated radio holding a sample image, on a cable in virtual
-/// time, and a link context whose backups go to a temporary folder.
+/// time, and a link context whose backups go to a temporary folder. Only the program's own link
+/// layer talks to the radio through it, so when the fixture goes it fails the running test if the
+/// radio recorded any violation.
 ///
 ///     SimulatedLink link(RadioModel::zp5ki);
 ///     link.radio().faults().replies.push_back(sim::ReplyFault::silence(...));
@@ -18,6 +28,7 @@ namespace ferrolink::test_support {
 struct SimulatedLink {
     explicit SimulatedLink(RadioModel model, sim::SampleImageOptions image = {},
                            sim::WireTiming timing = {});
+    ~SimulatedLink();
 
     sim::SimulatedRadio& radio() { return cable.radio(); }
     sim::VirtualClock& clock() { return cable.clock(); }

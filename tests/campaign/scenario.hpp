@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/radio_model.hpp"
+#include "sim/fault_plan.hpp"
+
+namespace ferrolink::campaign {
+
+/// One step a technician takes with the radio on the cable.
+enum class Step {
+    read,
+    program,
+    powerCycle,
+    verify,
+    /// Resetting the cable (open, DTR/RTS pulse, flush, close), as the connection refresh does.
+    refresh,
+};
+
+/// One scenario: a radio, what is done with it, and everything that goes wrong meanwhile. The
+/// same seed always draws the same scenario.
+struct Scenario {
+    std::uint64_t seed = 0;
+    RadioModel model = RadioModel::zp5k;
+    std::vector<Step> steps;
+    sim::FaultPlan faults;
+    /// Channel Announce of the write.
+    bool channelAnnounce = false;
+};
+
+Scenario drawScenario(std::uint64_t seed);
+
+/// One line per step and fault, for a failing seed's report.
+std::string describe(const Scenario& scenario);
+
+std::string_view stepName(Step step);
+
+}  // namespace ferrolink::campaign

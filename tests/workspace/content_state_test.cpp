@@ -1,0 +1,154 @@
+// The values the window derives from the workspace, through one pass over a radio: the states
+// of the pass, what Read and Program allow, the stage text and the busy word.
+
+#include "workspace/content_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include "link/frames.hpp"
+#include "support/printers.hpp"
+#include "workspace_fixture.hpp"
+
+namespace ferrolink::test_support {
+namespace {
+
+struct Expected {
+    bool canRead;
+    bool canAdvance;
+    QString stage;
+    std::optional<QString> activity;
+};
+
+void expectContent(const WorkspaceModel& workspace, const Expected& expected) {
+    EXPECT_EQ(canRead(workspace), expected.canRead);
+    EXPECT_EQ(canAdvance(workspace), expected.canAdvance);
+    EXPECT_EQ(stageStatus(workspace), expected.stage);
+    EXPECT_EQ(activityLabel(workspace), expected.activity);
+}
+
+TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
+    {
+        SCOPED_TRACE("Idle, no model");
+        expectContent(workspace(),
+                      {false, false, "Choose ZP5K or ZP5Ki, then read the attached radio.", {}});
+    }
+    choose(RadioModel::zp5k);
+    {
+        SCOPED_TRACE("Idle, model and cable");
+        expectContent(workspace(),
+                      {true, false, "ZP5K selected. Ready to read the attached radio.", {}});
+    }
+    workspace().readAttachedRadio(cable);
+    {
+        SCOPED_TRACE("Reading");
+        expectContent(workspace(),
+                      {false, false, "Reading and identifying the attached radio…", "Reading"});
+    }
+    ASSERT_NO_FATAL_FAILURE(finish());
+    {
+        SCOPED_TRACE("Ready");
+        EXPECT_EQ(workspace().autoReadyModel(), RadioModel::zp5k);
+        EXPECT_EQ(workspace().autoReadyPort(), cable);
+        EXPECT_FALSE(workspace().pendingVerification());
+        expectContent(workspace(), {false, true, "ZP5K read and backed up. Ready to program.", {}});
+    }
+    workspace().programAttachedCompanyDefault(cable);
+    {
+        SCOPED_TRACE("Programming");
+        EXPECT_TRUE(workspace().isProgramming());
+        EXPECT_FALSE(workspace().pendingVerification());
+        expectContent(
+            workspace(),
+            {false, false, "Preparing the backed-up ZP5K for company programming…", "Programming"});
+    }
+    ASSERT_NO_FATAL_FAILURE(finish());
+    {
+        SCOPED_TRACE("Programmed");
+        EXPECT_TRUE(workspace().pendingVerification());
+        EXPECT_TRUE(workspace().showingProgramComplete());
+        expectContent(workspace(), {false, false, "Programming complete.", {}});
+    }
+    radio().powerCycle();
+    workspace().verifyPending(cable);
+    {
+        SCOPED_TRACE("Verifying");
+        EXPECT_TRUE(workspace().isProgramming());
+        EXPECT_TRUE(workspace().pendingVerification());
+        expectContent(
+            workspace(),
+            {false, false, "Reading the power-cycled ZP5K for final verification…", "Verifying"});
+    }
+    ASSERT_NO_FATAL_FAILURE(finish());
+    {
+        SCOPED_TRACE("Verified, panel still open");
+        EXPECT_FALSE(workspace().pendingVerification());
+        EXPECT_FALSE(workspace().autoReadyModel());
+        EXPECT_EQ(workspace().autoReadyPort(), "");
+        EXPECT_EQ(workspace().liveResults().size(), 1u);
+        const QString verified =
+            "Programmed 630 blocks; channels, zones, selector mapping, and full readable "
+            "configuration passed power-cycle read-back.";
+        expectContent(workspace(), {false, false, verified, {}});
+        workspace().acknowledgeProgramComplete();
+        SCOPED_TRACE("Verified");
+        expectContent(workspace(), {true, false, verified, {}});
+    }
+}
+
+TEST_F(WorkspaceTest, ReadAndProgramFollowTheCableAndTheOverlays) {
+    devices = {"ttyUSB0", "ttyUSB1"};
+    workspace().refreshPorts();
+    workspace().setAutoPort(cable);
+    ASSERT_NO_FATAL_FAILURE(readRadio());
+    workspace().setAutoPort("/dev/ttyUSB1");
+    {
+        SCOPED_TRACE("another cable chosen after the read");
+        expectContent(workspace(),
+                      {false, false, "ZP5K read and backed up. Ready to program.", {}});
+    }
+    workspace().setAutoPort("");
+    choose(std::nullopt);
+    workspace().setAutoPort(cable);
+    workspace().setSelectedRadioModel(RadioModel::zp5k);  // picked without the window's call
+    {
+        SCOPED_TRACE("a status text stands until something replaces it");
+        expectContent(workspace(),
+                      {true, false, "Choose ZP5K or ZP5Ki, then read the attached radio.", {}});
+    }
+    radio().faults().replies.push_back(
+        sim::ReplyFault::silence(sim::RequestMatch{}.command(sim::connectionRequest)));
+    workspace().readAttachedRadio(cable);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    {
+        SCOPED_TRACE("read failure panel");
+        expectContent(workspace(),
+                      {false, false, "ZP5K read stopped safely. No write was attempted.", {}});
+        workspace().setShowingReadFailure(false);
+        expectContent(workspace(),
+                      {true, false, "ZP5K read stopped safely. No write was attempted.", {}});
+    }
+    workspace().refreshConnection();
+    {
+        SCOPED_TRACE("refreshing");
+        expectContent(workspace(),
+                      {false, false, "Resetting the serial connection and refreshing the cable…",
+                       "Refreshing"});
+    }
+    ASSERT_NO_FATAL_FAILURE(finish());
+    workspace().setSelectedRadioModel(RadioModel::zp5k);
+    workspace().setAutoPort("");
+    workspace().setChannelAnnounceEnabled(true);
+    // An empty status text falls back to the cable or model prompt.
+    WorkspaceFixture fresh;
+    fresh.devices = {};
+    fresh.workspace().refreshPorts();
+    fresh.workspace().setSelectedRadioModel(RadioModel::zp5k);
+    {
+        SCOPED_TRACE("model chosen, no cable, no status");
+        expectContent(fresh.workspace(),
+                      {false, false, "Choose the cable, then read the attached radio.", {}});
+    }
+}
+
+}  // namespace
+}  // namespace ferrolink::test_support

@@ -1,0 +1,185 @@
+// While a radio operation runs or a write awaits verification, the operations that would disturb
+// it return at once and change nothing.
+
+#include <gtest/gtest.h>
+
+#include "support/printers.hpp"
+#include "workspace_fixture.hpp"
+
+namespace ferrolink::test_support {
+namespace {
+
+enum class Operation {
+    read,
+    program,
+    verify,
+    verifyOptional,
+    modelChange,
+    refreshConnection,
+    acknowledge,
+    nextRadio,
+};
+
+const char* nameOf(Operation operation) {
+    switch (operation) {
+        case Operation::read:
+            return "readAttachedRadio";
+        case Operation::program:
+            return "programAttachedCompanyDefault";
+        case Operation::verify:
+            return "verifyPending";
+        case Operation::verifyOptional:
+            return "verifyOptional";
+        case Operation::modelChange:
+            return "selectedRadioTypeChanged";
+        case Operation::refreshConnection:
+            return "refreshConnection";
+        case Operation::acknowledge:
+            return "acknowledgeProgramComplete";
+        case Operation::nextRadio:
+            return "continueToNextRadio";
+    }
+    return "?";
+}
+
+void perform(WorkspaceModel& workspace, Operation operation) {
+    switch (operation) {
+        case Operation::read:
+            return workspace.readAttachedRadio(cable);
+        case Operation::program:
+            return workspace.programAttachedCompanyDefault(cable);
+        case Operation::verify:
+            return workspace.verifyPending(cable);
+        case Operation::verifyOptional:
+            return workspace.verifyOptional(cable);
+        case Operation::modelChange:
+            return workspace.selectedRadioTypeChanged();
+        case Operation::refreshConnection:
+            return workspace.refreshConnection();
+        case Operation::acknowledge:
+            return workspace.acknowledgeProgramComplete();
+        case Operation::nextRadio:
+            return workspace.continueToNextRadio();
+    }
+}
+
+const std::vector<Operation> allOperations{
+    Operation::read,           Operation::program,     Operation::verify,
+    Operation::verifyOptional, Operation::modelChange, Operation::refreshConnection,
+    Operation::acknowledge,    Operation::nextRadio,
+};
+
+struct GuardCase {
+    const char* state;
+    /// Brings the fixture into the state; a radio operation it starts is still running.
+    std::function<void(WorkspaceFixture&)> enter;
+    std::vector<Operation> refused;
+    /// Checks that the running operation ended as it would have undisturbed.
+    std::function<void(WorkspaceFixture&)> outcome;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* out) {
+    *out << c.state;
+}
+
+class GuardTest : public testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardTest, RefusedOperationsChangeNothing) {
+    const GuardCase& c = GetParam();
+    WorkspaceFixture fixture;
+    ASSERT_NO_FATAL_FAILURE(c.enter(fixture));
+    WorkspaceModel& workspace = fixture.workspace();
+    const auto opened = fixture.link.cable.portsOpened();
+    for (const Operation operation : c.refused) {
+        SCOPED_TRACE(nameOf(operation));
+        QSignalSpy changes(&workspace, &WorkspaceModel::changed);
+        perform(workspace, operation);
+        EXPECT_EQ(changes.count(), 0);
+    }
+    if (workspace.isLiveReading() || workspace.isProgramming() ||
+        workspace.isRefreshingConnection()) {
+        ASSERT_NO_FATAL_FAILURE(fixture.finish());
+    }
+    ASSERT_NO_FATAL_FAILURE(c.outcome(fixture));
+    // Only the running operation used the cable.
+    EXPECT_LE(fixture.link.cable.portsOpened(), opened + 1);
+}
+
+void startRead(WorkspaceFixture& fixture) {
+    fixture.choose(RadioModel::zp5k);
+    fixture.workspace().readAttachedRadio(cable);
+}
+
+void startProgram(WorkspaceFixture& fixture) {
+    ASSERT_NO_FATAL_FAILURE(fixture.readRadio());
+    fixture.workspace().programAttachedCompanyDefault(cable);
+}
+
+void startVerify(WorkspaceFixture& fixture) {
+    ASSERT_NO_FATAL_FAILURE(fixture.programAndPowerCycle());
+    fixture.workspace().verifyPending(cable);
+}
+
+void expectVerified(WorkspaceFixture& fixture) {
+    EXPECT_FALSE(fixture.workspace().pendingVerification());
+    EXPECT_EQ(fixture.workspace().noticeTitle(), "ZP5K programming verified");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, GuardTest,
+    testing::Values(GuardCase{"Reading", startRead, allOperations,
+                              [](WorkspaceFixture& fixture) {
+                                  EXPECT_EQ(fixture.workspace().autoReadyModel(), RadioModel::zp5k);
+                              }},
+                    GuardCase{"Programming", startProgram, allOperations,
+                              [](WorkspaceFixture& fixture) {
+                                  EXPECT_TRUE(fixture.workspace().pendingVerification());
+                                  EXPECT_TRUE(fixture.workspace().showingProgramComplete());
+                              }},
+                    GuardCase{"Verifying", startVerify, allOperations, expectVerified},
+                    // A model change during a cable reset is taken (its status text is replaced
+                    // when the reset ends); every radio operation waits.
+                    GuardCase{
+                        "Refreshing",
+                        [](WorkspaceFixture& fixture) { fixture.workspace().refreshConnection(); },
+                        {Operation::read, Operation::program, Operation::verify,
+                         Operation::verifyOptional, Operation::refreshConnection,
+                         Operation::acknowledge, Operation::nextRadio},
+                        [](WorkspaceFixture& fixture) {
+                            EXPECT_EQ(fixture.workspace().liveReadStatus(),
+                                      "Serial connection refreshed. Choose ZP5K or ZP5Ki before "
+                                      "reading.");
+                        }},
+                    // A write awaiting verification: only verify, the panel's "OK" and the
+                    // connection refresh (which gives the write up) remain.
+                    GuardCase{"Programmed",
+                              [](WorkspaceFixture& fixture) { fixture.programAndPowerCycle(); },
+                              {Operation::read, Operation::program, Operation::verifyOptional,
+                               Operation::modelChange},
+                              [](WorkspaceFixture& fixture) {
+                                  EXPECT_TRUE(fixture.workspace().pendingVerification());
+                                  fixture.workspace().verifyPending(cable);
+                                  ASSERT_NO_FATAL_FAILURE(fixture.finish());
+                                  expectVerified(fixture);
+                              }},
+                    // Ready, nothing running: nothing to verify or move past.
+                    GuardCase{"Ready",
+                              [](WorkspaceFixture& fixture) { fixture.readRadio(); },
+                              {Operation::verify, Operation::verifyOptional, Operation::acknowledge,
+                               Operation::nextRadio},
+                              [](WorkspaceFixture& fixture) {
+                                  EXPECT_EQ(fixture.workspace().autoReadyModel(), RadioModel::zp5k);
+                              }}),
+    [](const auto& info) { return std::string(info.param.state); });
+
+TEST_F(WorkspaceTest, AModelChangeDuringACableResetIsTaken) {
+    workspace().refreshConnection();
+    ASSERT_TRUE(workspace().isRefreshingConnection());
+    choose(RadioModel::zp5ki);
+    EXPECT_EQ(workspace().liveReadStatus(), "ZP5Ki selected. Ready to read the attached radio.");
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_EQ(workspace().selectedRadioModel(), RadioModel::zp5ki);
+}
+
+}  // namespace
+}  // namespace ferrolink::test_support

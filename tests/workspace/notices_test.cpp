@@ -1,0 +1,183 @@
+// Every notice the workspace shows, title and message, word for word.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "link/frames.hpp"
+#include "support/printers.hpp"
+#include "support/temp_folder.hpp"
+#include "workspace_fixture.hpp"
+
+namespace ferrolink::test_support {
+namespace {
+
+namespace Command = NorixSerialReader::Command;
+
+using sim::ReplyFault;
+using sim::RequestMatch;
+using testing::AllOf;
+using testing::EndsWith;
+using testing::Eq;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+const std::string connectCable =
+    "Connect one powered-on radio, click Refresh Cables, and select the programming cable.";
+
+struct NoticeCase {
+    const char* name;
+    RadioModel model;
+    /// Brings the workspace to the notice.
+    std::function<void(WorkspaceFixture&, const TempFolder&)> act;
+    std::string title;
+    testing::Matcher<std::string> message;
+};
+
+TEST(WorkspaceNoticeTest, EveryNoticeHasItsTitleAndMessage) {
+    const auto silentRead = [](std::uint32_t address) {
+        return ReplyFault::silence(RequestMatch{}.command(Command::memoryRead).at(address));
+    };
+    const NoticeCase cases[] = {
+        {"read without cable", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder&) {
+             f.choose(RadioModel::zp5k);
+             f.workspace().readAttachedRadio("");
+         },
+         "No cable selected", Eq(connectCable)},
+        {"read without model", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder&) { f.workspace().readAttachedRadio(cable); },
+         "Choose the radio type", Eq("Select ZP5K or ZP5Ki in the main bar before reading.")},
+        {"program without cable", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder&) {
+             f.readRadio();
+             f.workspace().programAttachedCompanyDefault("");
+         },
+         "No cable selected", Eq(connectCable)},
+        {"program without read", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder&) {
+             f.workspace().programAttachedCompanyDefault(cable);
+         },
+         "Read radio first",
+         Eq("Click Read Radio. Programming stays locked until the attached radio is identified "
+            "and its immutable backup is complete.")},
+        {"program failure", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder&) {
+             f.readRadio();
+             f.radio().faults().replies.push_back(
+                 ReplyFault::silence(RequestMatch{}.command(Command::memoryWrite).at(148)));
+             f.workspace().programAttachedCompanyDefault(cable);
+             f.finish();
+         },
+         "Company programming stopped",
+         Eq("Programming stopped at address 0x00094: radio acknowledgement timed out. Keep the "
+            "radio connected and restore from the automatic backup if needed.")},
+        {"verify ZP5K without cable", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder&) {
+             f.programAndPowerCycle();
+             f.workspace().verifyPending("");
+         },
+         "No cable selected", Eq("Select the ZP5K programming cable first.")},
+        {"verify ZP5Ki without cable", RadioModel::zp5ki,
+         [](WorkspaceFixture& f, const TempFolder&) {
+             f.programAndPowerCycle();
+             f.workspace().verifyPending("");
+         },
+         "No cable selected", Eq("Select the ZP5Ki programming cable first.")},
+        {"verified", RadioModel::zp5ki,
+         [](WorkspaceFixture& f, const TempFolder&) {
+             f.programAndPowerCycle();
+             f.workspace().verifyPending(cable);
+             f.finish();
+         },
+         "ZP5Ki programming verified",
+         AllOf(StartsWith("All 630 write blocks were acknowledged. After the required power "
+                          "cycle, all 32 channels plus the complete readable company "
+                          "configuration—including zones and selector mapping—matched.\n\n"
+                          "Report: ZP5Ki-Program-"),
+               EndsWith("-verified.json"), testing::Not(HasSubstr("/")))},
+        {"verification failed", RadioModel::zp5k,
+         [&](WorkspaceFixture& f, const TempFolder&) {
+             f.programAndPowerCycle();
+             f.radio().faults().replies.push_back(silentRead(2000));
+             f.workspace().verifyPending(cable);
+             f.finish();
+         },
+         "ZP5K verification did not complete",
+         Eq("The radio stopped responding while reading address 0x007D0. No write was "
+            "attempted.")},
+        {"company standard", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder&) { f.workspace().applyCompanyStandard(); },
+         "Company 16-channel plan loaded",
+         Eq("Applied the corrected frequency positions to D1-D16 and A1-A16. Channels 1 and 2 are "
+            "464.5000 and 464.5500 MHz respectively. Every analog channel is set to the verified "
+            "Norix encoding for 67.0 Hz CTCSS on receive and transmit.")},
+        {"plan saved", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder& folder) {
+             f.files.answers = {QString::fromStdString((folder.path() / "plan.json").string())};
+             f.workspace().saveWorkspace();
+         },
+         "Plan saved",
+         Eq("Saved the normalized plan. Your original RCD backups remain untouched.")},
+        {"plan not saved", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder& folder) {
+             f.files.answers = {
+                 QString::fromStdString((folder.path() / "missing" / "plan.json").string())};
+             f.workspace().saveWorkspace();
+         },
+         "Could not save", AllOf(HasSubstr(std::strerror(ENOENT)), HasSubstr("plan.json"))},
+        {"CSV exported", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder& folder) {
+             f.files.answers = {QString::fromStdString((folder.path() / "plan.csv").string())};
+             f.workspace().exportCSV();
+         },
+         "CSV exported", Eq("Saved the normalized 32-channel plan.")},
+        {"CSV not exported", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder& folder) {
+             f.files.answers = {
+                 QString::fromStdString((folder.path() / "missing" / "plan.csv").string())};
+             f.workspace().exportCSV();
+         },
+         "Could not export", AllOf(HasSubstr(std::strerror(ENOENT)), HasSubstr("plan.csv"))},
+        {"plan not opened", RadioModel::zp5k,
+         [](WorkspaceFixture& f, const TempFolder& folder) {
+             const auto path = folder.path() / "plan.csv";
+             std::ofstream(path) << "header\n1,only three\n";
+             f.files.answers = {QString::fromStdString(path.string())};
+             f.workspace().openWorkspace();
+         },
+         "Could not open plan", Eq("CSV row 2 is not valid.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkspaceFixture fixture(c.model);
+        TempFolder folder;
+        ASSERT_NO_FATAL_FAILURE(c.act(fixture, folder));
+        EXPECT_TRUE(fixture.workspace().showingNotice());
+        EXPECT_EQ(fixture.workspace().noticeTitle().toStdString(), c.title);
+        EXPECT_THAT(fixture.workspace().noticeMessage().toStdString(), c.message);
+    }
+}
+
+TEST_F(WorkspaceTest, ShowSetsTitleMessageAndFlagInThatOrder) {
+    std::vector<std::string> order;
+    QObject::connect(&workspace(), &WorkspaceModel::noticeTitleChanged,
+                     [&] { order.push_back("title"); });
+    QObject::connect(&workspace(), &WorkspaceModel::noticeMessageChanged,
+                     [&] { order.push_back("message"); });
+    QObject::connect(&workspace(), &WorkspaceModel::showingNoticeChanged,
+                     [&] { order.push_back("showing"); });
+    workspace().show("Title", "Message");
+    EXPECT_EQ(order, (std::vector<std::string>{"title", "message", "showing"}));
+    EXPECT_EQ(workspace().noticeTitle(), "Title");
+    EXPECT_EQ(workspace().noticeMessage(), "Message");
+    EXPECT_TRUE(workspace().showingNotice());
+    workspace().setShowingNotice(false);
+    EXPECT_FALSE(workspace().showingNotice());
+}
+
+}  // namespace
+}  // namespace ferrolink::test_support

@@ -1,0 +1,91 @@
+// The cable list, the model change and the connection refresh.
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "workspace/cable_discovery.hpp"
+#include "workspace/workspace_fields.hpp"
+#include "workspace/workspace_texts.hpp"
+
+namespace ferrolink {
+
+namespace {
+
+bool listed(const std::vector<RadioPort>& ports, const QString& path) {
+    const std::string wanted = path.toStdString();
+    return std::any_of(ports.begin(), ports.end(),
+                       [&](const RadioPort& port) { return port.path == wanted; });
+}
+
+}  // namespace
+
+void WorkspaceModel::refreshPorts() {
+    State& state = *state_;
+    const auto& listDevices = state.environment().deviceNames;
+    state.setPorts(programmingCables(listDevices ? listDevices() : std::vector<std::string>{}));
+    const auto& ports = state.values().ports;
+    if (!state.values().autoPort.isEmpty() && !listed(ports, state.values().autoPort)) {
+        state.setAutoPort(QString());
+    }
+    if (!state.values().autoReadyPort.isEmpty() && !listed(ports, state.values().autoReadyPort)) {
+        state.setAutoReadyModel(std::nullopt);
+        state.setAutoReadyPort(QString());
+    }
+    if (ports.size() == 1) {
+        state.setAutoPort(QString::fromStdString(ports.front().path));
+    }
+}
+
+void WorkspaceModel::selectedRadioTypeChanged() {
+    State& state = *state_;
+    const auto& values = state.values();
+    if (values.pendingVerification || values.isLiveReading || values.isProgramming) {
+        return;
+    }
+    state.clearReadyState();
+    state.setMasterModel(std::nullopt);
+    state.setLiveReadStatus(values.selectedRadioModel
+                                ? WorkspaceTexts::modelSelected(*values.selectedRadioModel)
+                                : WorkspaceTexts::chooseModelThenRead());
+}
+
+void WorkspaceModel::refreshConnection() {
+    State& state = *state_;
+    if (state.busy()) {
+        return;
+    }
+    const QString previous = state.values().autoPort;
+    state.setSelectedRadioModel(std::nullopt);
+    state.setPendingVerification(std::nullopt);
+    state.clearReadyState();
+    refreshPorts();
+    if (previous.isEmpty() || !listed(state.values().ports, previous)) {
+        state.setLiveReadStatus(WorkspaceTexts::connectionListRefreshed());
+        return;
+    }
+    state.setAutoPort(previous);
+    state.setIsRefreshingConnection(true);
+    state.setLiveReadStatus(WorkspaceTexts::resettingConnection());
+
+    state.background().run<Done>(
+        [release = state.environment().releaseCable, path = previous.toStdString()] {
+            if (!release) {
+                throw std::logic_error("no cable release");
+            }
+            release(path);
+            return Done{};
+        },
+        [this, previous](const Outcome<Done>& outcome) {
+            State& state = *state_;
+            refreshPorts();
+            if (listed(state.values().ports, previous)) {
+                state.setAutoPort(previous);
+            }
+            state.setLiveReadStatus(outcome.value ? WorkspaceTexts::connectionRefreshed()
+                                                  : WorkspaceTexts::cableNotReset());
+            state.setIsRefreshingConnection(false);
+            emit operationFinished();
+        });
+}
+
+}  // namespace ferrolink

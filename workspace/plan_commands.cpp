@@ -1,0 +1,105 @@
+// The plan commands: validation, the company standard, and the JSON and CSV plan files.
+
+#include <QFileInfo>
+#include <chrono>
+
+#include "formats/csv_codec.hpp"
+#include "formats/radio_image.hpp"
+#include "model/company_standard.hpp"
+#include "model/plan_normalization.hpp"
+#include "model/plan_validation.hpp"
+#include "workspace/atomic_file.hpp"
+#include "workspace/plan_file_reading.hpp"
+#include "workspace/workspace_fields.hpp"
+#include "workspace/workspace_texts.hpp"
+
+namespace ferrolink {
+
+namespace {
+
+std::filesystem::path filePath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+bool isCSV(const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+}
+
+QString describeCurrentException() {
+    return QString::fromStdString(BackgroundWork::describe(std::current_exception()));
+}
+
+}  // namespace
+
+QStringList WorkspaceModel::validationIssues() const {
+    QStringList issues;
+    for (const auto& issue : ferrolink::validationIssues(channels())) {
+        issues.push_back(QString::fromStdString(issue));
+    }
+    return issues;
+}
+
+void WorkspaceModel::applyCompanyStandard() {
+    state_->setChannels(CompanyStandard::applying(channels()));
+    show(WorkspaceTexts::companyPlanTitle(), WorkspaceTexts::companyPlanMessage());
+}
+
+void WorkspaceModel::saveWorkspace() {
+    FileChooser* files = state_->environment().files;
+    const auto target = files ? files->chooseSaveLocation(PlanFileKind::json,
+                                                          WorkspaceTexts::jsonPlanProposedName())
+                              : std::nullopt;
+    if (!target) {
+        return;
+    }
+    try {
+        const RadioImage image{
+            RadioImage::currentFormatVersion,
+            masterModel().value_or(RadioModel::zp5k),
+            std::chrono::system_clock::now(),
+            channels(),
+        };
+        workspace_files::writeFileAtomically(filePath(*target), encodeRadioImage(image));
+    } catch (...) {
+        show(WorkspaceTexts::couldNotSaveTitle(), describeCurrentException());
+        return;
+    }
+    show(WorkspaceTexts::planSavedTitle(), WorkspaceTexts::planSavedMessage());
+}
+
+void WorkspaceModel::openWorkspace() {
+    FileChooser* files = state_->environment().files;
+    const auto source = files ? files->chooseFileToOpen() : std::nullopt;
+    if (!source) {
+        return;
+    }
+    std::vector<Channel> plan;
+    try {
+        const std::string text = readPlanFile(filePath(*source));
+        plan =
+            isCSV(*source) ? CSVCodec::decode(text) : normalized(decodeRadioImage(text).channels);
+    } catch (...) {
+        show(WorkspaceTexts::couldNotOpenTitle(), describeCurrentException());
+        return;
+    }
+    state_->setChannels(std::move(plan));
+}
+
+void WorkspaceModel::exportCSV() {
+    FileChooser* files = state_->environment().files;
+    const auto target =
+        files ? files->chooseSaveLocation(PlanFileKind::csv, WorkspaceTexts::csvPlanProposedName())
+              : std::nullopt;
+    if (!target) {
+        return;
+    }
+    try {
+        workspace_files::writeFileAtomically(filePath(*target), CSVCodec::encode(channels()));
+    } catch (...) {
+        show(WorkspaceTexts::couldNotExportTitle(), describeCurrentException());
+        return;
+    }
+    show(WorkspaceTexts::csvExportedTitle(), WorkspaceTexts::csvExportedMessage());
+}
+
+}  // namespace ferrolink

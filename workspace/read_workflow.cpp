@@ -1,0 +1,68 @@
+// Read Radio: identify the attached radio, read and back it up, and show its channels.
+
+#include "formats/rcd_codec.hpp"
+#include "formats/rcd_document.hpp"
+#include "link/radio_read.hpp"
+#include "workspace/workspace_fields.hpp"
+#include "workspace/workspace_texts.hpp"
+
+namespace ferrolink {
+
+void WorkspaceModel::readAttachedRadio(const QString& port) {
+    State& state = *state_;
+    if (port.isEmpty()) {
+        show(WorkspaceTexts::noCableTitle(), WorkspaceTexts::noCableMessage());
+        return;
+    }
+    if (state.busy() || state.values().pendingVerification) {
+        return;
+    }
+    if (!state.values().selectedRadioModel) {
+        show(WorkspaceTexts::chooseRadioTypeTitle(), WorkspaceTexts::chooseRadioTypeMessage());
+        return;
+    }
+    const RadioModel model = *state.values().selectedRadioModel;
+    state.setOptionalVerification(std::nullopt);
+    state.setAutoReadyModel(std::nullopt);
+    state.setAutoReadyPort(QString());
+    state.setIsLiveReading(true);
+    state.setLiveReadStatus(WorkspaceTexts::readingAttached(model));
+
+    state.background().run<NorixLiveReadResult>(
+        [path = port.toStdString(), model, context = state.beginRadioOperation()] {
+            return NorixSerialReader::readRadio(path, model, context);
+        },
+        [this, port, model](const Outcome<NorixLiveReadResult>& outcome) {
+            State& state = *state_;
+            std::optional<std::string> failure;
+            std::vector<Channel> decoded;
+            if (!outcome.value) {
+                failure = outcome.failure;
+            } else {
+                try {
+                    const NorixLiveReadResult& read = *outcome.value;
+                    decoded = RCDCodec::channels(RCDDocument(read.rawData, read.model));
+                } catch (...) {
+                    failure = BackgroundWork::describe(std::current_exception());
+                }
+            }
+            if (!failure) {
+                const NorixLiveReadResult& read = *outcome.value;
+                state.setChannels(std::move(decoded));
+                state.setMasterModel(read.model);
+                state.setLiveResult(read);
+                state.setAutoReadyModel(read.model);
+                state.setAutoReadyPort(port);
+                state.setLiveReadStatus(WorkspaceTexts::readAndBackedUp(read.model));
+            } else {
+                state.setLiveReadStatus(WorkspaceTexts::readStopped(model));
+                state.setReadFailureMessage(QString::fromStdString(*failure));
+                state.setShowingReadFailure(true);
+            }
+            state.endRadioOperation();
+            state.setIsLiveReading(false);
+            emit operationFinished();
+        });
+}
+
+}  // namespace ferrolink

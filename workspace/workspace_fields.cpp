@@ -1,0 +1,171 @@
+#include "workspace/workspace_fields.hpp"
+
+#include <chrono>
+#include <memory>
+
+#include "workspace/progress_throttle.hpp"
+
+namespace ferrolink {
+
+WorkspaceFields::WorkspaceFields(WorkspaceModel& owner, WorkspaceEnvironment environment)
+    : owner_(owner), environment_(std::move(environment)) {}
+
+template <typename T>
+void WorkspaceFields::assign(T& field, T value, void (WorkspaceModel::*signal)()) {
+    if (field == value) {
+        return;
+    }
+    field = std::move(value);
+    (owner_.*signal)();
+    emit owner_.changed();
+}
+
+void WorkspaceFields::setChannels(std::vector<Channel> channels) {
+    assign(values_.channels, std::move(channels), &WorkspaceModel::channelsChanged);
+}
+
+void WorkspaceFields::setAutoPort(QString path) {
+    assign(values_.autoPort, std::move(path), &WorkspaceModel::autoPortChanged);
+}
+
+void WorkspaceFields::setSelectedRadioModel(std::optional<RadioModel> model) {
+    assign(values_.selectedRadioModel, model, &WorkspaceModel::selectedRadioModelChanged);
+}
+
+void WorkspaceFields::setAutoReadyModel(std::optional<RadioModel> model) {
+    assign(values_.autoReadyModel, model, &WorkspaceModel::autoReadyModelChanged);
+}
+
+void WorkspaceFields::setAutoReadyPort(QString path) {
+    assign(values_.autoReadyPort, std::move(path), &WorkspaceModel::autoReadyPortChanged);
+}
+
+void WorkspaceFields::setPorts(std::vector<RadioPort> ports) {
+    assign(values_.ports, std::move(ports), &WorkspaceModel::portsChanged);
+}
+
+void WorkspaceFields::setNoticeTitle(QString title) {
+    assign(values_.noticeTitle, std::move(title), &WorkspaceModel::noticeTitleChanged);
+}
+
+void WorkspaceFields::setNoticeMessage(QString message) {
+    assign(values_.noticeMessage, std::move(message), &WorkspaceModel::noticeMessageChanged);
+}
+
+void WorkspaceFields::setShowingNotice(bool showing) {
+    assign(values_.showingNotice, showing, &WorkspaceModel::showingNoticeChanged);
+}
+
+void WorkspaceFields::setShowingReadFailure(bool showing) {
+    assign(values_.showingReadFailure, showing, &WorkspaceModel::showingReadFailureChanged);
+}
+
+void WorkspaceFields::setReadFailureMessage(QString message) {
+    assign(values_.readFailureMessage, std::move(message),
+           &WorkspaceModel::readFailureMessageChanged);
+}
+
+void WorkspaceFields::setShowingProgramComplete(bool showing) {
+    assign(values_.showingProgramComplete, showing, &WorkspaceModel::showingProgramCompleteChanged);
+}
+
+void WorkspaceFields::setProgramCompleteMessage(QString message) {
+    assign(values_.programCompleteMessage, std::move(message),
+           &WorkspaceModel::programCompleteMessageChanged);
+}
+
+void WorkspaceFields::setMasterModel(std::optional<RadioModel> model) {
+    assign(values_.masterModel, model, &WorkspaceModel::masterModelChanged);
+}
+
+void WorkspaceFields::setIsLiveReading(bool running) {
+    assign(values_.isLiveReading, running, &WorkspaceModel::isLiveReadingChanged);
+}
+
+void WorkspaceFields::setIsRefreshingConnection(bool running) {
+    assign(values_.isRefreshingConnection, running, &WorkspaceModel::isRefreshingConnectionChanged);
+}
+
+void WorkspaceFields::setLiveReadStatus(QString status) {
+    assign(values_.liveReadStatus, std::move(status), &WorkspaceModel::liveReadStatusChanged);
+}
+
+void WorkspaceFields::setLiveResults(std::map<RadioModel, NorixLiveReadResult> results) {
+    assign(values_.liveResults, std::move(results), &WorkspaceModel::liveResultsChanged);
+}
+
+void WorkspaceFields::setLiveResult(const NorixLiveReadResult& result) {
+    auto results = values_.liveResults;
+    results[result.model] = result;
+    setLiveResults(std::move(results));
+}
+
+void WorkspaceFields::setIsProgramming(bool running) {
+    assign(values_.isProgramming, running, &WorkspaceModel::isProgrammingChanged);
+}
+
+void WorkspaceFields::setPendingVerification(std::optional<NorixPendingVerification> record) {
+    assign(values_.pendingVerification, std::move(record),
+           &WorkspaceModel::pendingVerificationChanged);
+}
+
+void WorkspaceFields::setOptionalVerification(std::optional<NorixPendingVerification> record) {
+    assign(values_.optionalVerification, std::move(record),
+           &WorkspaceModel::optionalVerificationChanged);
+}
+
+void WorkspaceFields::setChannelAnnounceEnabled(bool enabled) {
+    assign(values_.channelAnnounceEnabled, enabled, &WorkspaceModel::channelAnnounceEnabledChanged);
+}
+
+void WorkspaceFields::clearReadyState() {
+    setAutoReadyModel(std::nullopt);
+    setAutoReadyPort(QString());
+    setLiveResults({});
+}
+
+bool WorkspaceFields::busy() const {
+    return values_.isLiveReading || values_.isProgramming || values_.isRefreshingConnection;
+}
+
+LinkContext WorkspaceFields::beginRadioOperation() {
+    const std::uint64_t operation = ++operationsStarted_;
+    operation_ = operation;
+    LinkContext context = environment_.radio;
+    // Called on the operation's thread: the throttle stays there, only what it lets through is
+    // sent to the interface thread.
+    auto throttle = std::make_shared<ProgressThrottle>();
+    context.progress = [this, operation, throttle](const Progress& report) {
+        for (const Progress& progress : throttle->offer(report, std::chrono::steady_clock::now())) {
+            background_.send([this, operation, progress] { publishProgress(operation, progress); });
+        }
+    };
+    return context;
+}
+
+void WorkspaceFields::endRadioOperation() {
+    operation_ = 0;
+    publishProgress(0, Progress{});
+}
+
+void WorkspaceFields::publishProgress(std::uint64_t operation, const Progress& progress) {
+    if (operation != operation_) {
+        return;
+    }
+    QString phase;
+    if (operation != 0) {
+        const std::string_view name = phaseName(progress.phase);
+        phase = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    if (phase == values_.progressPhase && progress.done == values_.progressDone &&
+        progress.total == values_.progressTotal) {
+        return;
+    }
+    values_.progressPhase = phase;
+    values_.progressDone = progress.done;
+    values_.progressTotal = progress.total;
+    emit owner_.progressChanged();
+    emit owner_.changed();
+}
+
+}  // namespace ferrolink

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "model/radio_model.hpp"
+
+namespace ferrolink {
+
+/// Every text the workspace shows: status lines, notices and panel messages, word for word.
+namespace WorkspaceTexts {
+
+/// "ZP5K" or "ZP5Ki".
+QString displayName(RadioModel model);
+
+// Cables and connection.
+QString modelSelected(RadioModel model);
+QString chooseModelThenRead();
+QString chooseCableThenRead();
+QString connectionListRefreshed();
+QString resettingConnection();
+QString connectionRefreshed();
+QString cableNotReset();
+
+// Notices shared by the radio commands.
+QString noCableTitle();
+QString noCableMessage();
+
+// Reading.
+QString chooseRadioTypeTitle();
+QString chooseRadioTypeMessage();
+QString readingAttached(RadioModel model);
+QString readingAndIdentifying();
+QString readAndBackedUp(RadioModel model);
+QString readStopped(RadioModel model);
+
+// Programming and verification.
+QString readRadioFirstTitle();
+QString readRadioFirstMessage();
+QString preparingCompanyProgramming(RadioModel model);
+QString programmedBlocks(RadioModel model, int acknowledgedBlocks);
+QString programmedSuccessfully(RadioModel model);
+QString programmingStopped(const QString& description);
+QString companyProgrammingStoppedTitle();
+QString programmingComplete();
+QString selectCableFirst(RadioModel model);
+QString readingPowerCycled(RadioModel model);
+QString verifiedStatus();
+QString verifiedTitle(RadioModel model);
+QString verifiedMessage(const std::filesystem::path& report);
+QString pendingWriteNeedsVerification();
+QString verificationIncompleteTitle(RadioModel model);
+/// "Complete. Attach the next ZP5K and click Read Radio.", with "radio" when no model is chosen.
+QString attachNextRadio(std::optional<RadioModel> model);
+
+// Activity words of the busy indicator.
+QString refreshingActivity();
+QString readingActivity();
+QString verifyingActivity();
+QString programmingActivity();
+
+// The plan commands.
+QString companyPlanTitle();
+QString companyPlanMessage();
+QString planSavedTitle();
+QString planSavedMessage();
+QString couldNotSaveTitle();
+QString couldNotOpenTitle();
+QString csvExportedTitle();
+QString csvExportedMessage();
+QString couldNotExportTitle();
+QString jsonPlanProposedName();
+QString csvPlanProposedName();
+
+}  // namespace WorkspaceTexts
+
+}  // namespace ferrolink
