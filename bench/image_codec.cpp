@@ -1,14 +1,21 @@
-// Record scan, plan encoding and CSV round trip on a full 130,000-byte image and a 32-channel plan.
+// Record scan, plan encoding and CSV round trip on a full 130,000-byte image and a 32-channel plan,
+// and the power-cycle verification of a company write against its read-back.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
+#include "bench/scratch_folder.hpp"
 #include "formats/byte_buffer.hpp"
 #include "formats/csv_codec.hpp"
 #include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
+#include "link/radio_read.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_normalization.hpp"
+#include "programming/company_write.hpp"
+#include "programming/read_back_verification.hpp"
+#include "sim/sample_image.hpp"
+#include "sim/simulated_cable.hpp"
 
 namespace {
 
@@ -73,6 +80,23 @@ void csvRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(csvRoundTrip)->Unit(benchmark::kMicrosecond);
+
+/// The checks of a verification (channels, configuration bytes, slot order) on the memory of a
+/// radio the company configuration was written into, on a simulated cable in virtual time.
+void readBackVerification(benchmark::State& state) {
+    const bench::ScratchFolder folder;
+    sim::SimulatedCable cable(sim::SimulatedRadio(RadioModel::zp5k, sim::makeSampleImage()));
+    const LinkContext context = cable.context(folder.path());
+    const auto before = NorixSerialReader::readRadio("/dev/ttyUSB0", RadioModel::zp5k, context);
+    const auto pending = NorixSerialReader::writeCompanyConfiguration(
+        "/dev/ttyUSB0", before, ChannelAnnounceMode::on, context);
+    const Bytes readBack = cable.radio().memory();
+    for (auto _ : state) {
+        auto channels = NorixSerialReader::verifyReadBack(pending, readBack);
+        benchmark::DoNotOptimize(channels);
+    }
+}
+BENCHMARK(readBackVerification)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

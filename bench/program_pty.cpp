@@ -31,5 +31,6 @@ int main() {
     std::printf("blocks acknowledged / stored  %d / %zu\n", blocks, stored);
     std::printf("whole write                   %.3f s\n", secondsOf(finished - started));
     printExchange(marks, cpu);
-    return 0;
+    printFigureLines("program", figuresOf(marks, cpu));
+    return blocks == 630 ? 0 : 1;
 }

@@ -1,20 +1,24 @@
 // Shared by the benchmarks that run a whole radio exchange through the real POSIX port on a
 // pseudo-terminal, with the simulated radio on the other side pacing its bytes at 115200 baud 8N2.
 //
-// The pseudo-terminal cannot take the DTR/RTS pulse; MeasuredPort accepts that one call, passes
-// everything else to PosixSerialPort unchanged, and notes when the conversation begins and ends.
+// MeasuredPort wraps the port the link talks through (a PtyPort, or the baseline's SleepingPort)
+// and notes when the conversation begins and ends, how many requests it carried and how long the
+// program took between the read that completed a reply and the next request.
 
 #pragma once
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
+#include "bench/bench_ports.hpp"
+#include "bench/scratch_folder.hpp"
 #include "link/frames.hpp"
 #include "link/link_context.hpp"
-#include "link/posix_serial_port.hpp"
 #include "sim/pty_radio.hpp"
 
 namespace ferrolink::bench {
@@ -41,25 +45,26 @@ struct ExchangeMarks {
     double cpuAtConnect = 0;
     double cpuAtClosing = 0;
     std::size_t writes = 0;
+    /// Requests written from the connection request up to the closing request: the exchanges
+    /// the measured span holds.
+    std::size_t requests = 0;
     std::size_t reads = 0;
     std::size_t emptyReads = 0;
     std::size_t waits = 0;
     /// Time from the read that completed a reply to the next request being written: what the
-    /// program itself adds to each exchange.
+    /// program itself spends on each exchange once it has the reply in hand.
     Duration turnaround{};
+    std::size_t turnarounds = 0;
     std::optional<SteadyClock::time_point> lastInput;
 };
 
-class MeasuredPort final : public SerialPort {
+class MeasuredPort final : public ForwardingPort {
 public:
-    MeasuredPort(const std::string& path, sim::PtyRadio& radio, ExchangeMarks& marks)
-        : port_(path), radio_(radio), marks_(marks) {}
+    MeasuredPort(std::unique_ptr<SerialPort> inner, sim::PtyRadio& radio, ExchangeMarks& marks)
+        : ForwardingPort(std::move(inner)), radio_(radio), marks_(marks) {}
 
-    int applyLineSettings() override { return port_.applyLineSettings(); }
-    int setModemLines(bool) override { return 0; }
-    void flush() override { port_.flush(); }
     IoResult read(std::uint8_t* into, std::size_t capacity) override {
-        const IoResult result = port_.read(into, capacity);
+        const IoResult result = ForwardingPort::read(into, capacity);
         ++marks_.reads;
         marks_.emptyReads += result.count <= 0 ? 1 : 0;
         if (result.count > 0) {
@@ -71,6 +76,7 @@ public:
         const Bytes frame(from, from + count);
         if (marks_.lastInput) {
             marks_.turnaround += SteadyClock::now() - *marks_.lastInput;
+            ++marks_.turnarounds;
             marks_.lastInput.reset();
         }
         if (!marks_.connectWritten && frame == NorixSerialReader::connect()) {
@@ -78,31 +84,36 @@ public:
             marks_.cpuAtConnect = threadCpuMilliseconds();
             radio_.resetWireCount();
         }
-        if (frame == NorixSerialReader::closingRequest()) {
+        const bool closing = frame == NorixSerialReader::closingRequest();
+        if (marks_.connectWritten && !marks_.closingWritten && !closing) {
+            ++marks_.requests;
+        }
+        if (closing) {
             marks_.closingWritten = SteadyClock::now();
             marks_.cpuAtClosing = threadCpuMilliseconds();
             marks_.wireAtClosing = radio_.wireCount();
         }
         ++marks_.writes;
-        return port_.write(from, count);
+        return ForwardingPort::write(from, count);
     }
     void waitForInput(Duration limit) override {
         ++marks_.waits;
-        port_.waitForInput(limit);
+        ForwardingPort::waitForInput(limit);
     }
 
 private:
-    PosixSerialPort port_;
     sim::PtyRadio& radio_;
     ExchangeMarks& marks_;
 };
 
-/// A context whose ports are MeasuredPorts on `radio`, on the system clock.
+/// A context whose ports are MeasuredPorts on `radio` around the ports `open` gives (the
+/// pseudo-terminal's own by default), on the system clock.
 inline LinkContext measuredContext(sim::PtyRadio& radio, ExchangeMarks& marks,
-                                   std::filesystem::path backupFolder = {}) {
+                                   std::filesystem::path backupFolder = {},
+                                   PortOpener open = openPtyPort) {
     return {
-        [&radio, &marks](const std::string& path) -> std::unique_ptr<SerialPort> {
-            return std::make_unique<MeasuredPort>(path, radio, marks);
+        [&radio, &marks, open](const std::string& path) -> std::unique_ptr<SerialPort> {
+            return std::make_unique<MeasuredPort>(open(path), radio, marks);
         },
         &SystemClock::shared(),
         std::move(backupFolder),
@@ -110,22 +121,56 @@ inline LinkContext measuredContext(sim::PtyRadio& radio, ExchangeMarks& marks,
     };
 }
 
-/// Prints the exchange's figures; the last line reads "wire-time ratio 1.004, cpu 41 ms", with
-/// the CPU time of the calling thread over the whole operation.
+/// The figures of one exchange.
+struct ExchangeFigures {
+    /// Elapsed from the connection request to the closing request, over the wire time of the
+    /// bytes that crossed in that span.
+    double wireRatio = 0;
+    /// (elapsed - wire time) / requests: everything beyond the wire the program adds to an
+    /// exchange, from the moment a reply is complete on the wire to the next request.
+    double addedPerExchangeMs = 0;
+    /// turnaround / turnarounds: the part of that spent after the program has read the reply.
+    double turnaroundPerExchangeUs = 0;
+    /// CPU time of the calling thread over the whole operation.
+    double cpuMs = 0;
+};
+
+inline ExchangeFigures figuresOf(const ExchangeMarks& marks, double wholeCpuMilliseconds) {
+    const double exchange = secondsOf(*marks.closingWritten - *marks.connectWritten);
+    const double wire = secondsOf(marks.wireAtClosing.wireTime());
+    const double requests = static_cast<double>(std::max<std::size_t>(marks.requests, 1));
+    const double turnarounds = static_cast<double>(std::max<std::size_t>(marks.turnarounds, 1));
+    return {exchange / wire, (exchange - wire) / requests * 1e3,
+            secondsOf(marks.turnaround) / turnarounds * 1e6, wholeCpuMilliseconds};
+}
+
+/// Prints the exchange's counts and figures for a reader.
 inline void printExchange(const ExchangeMarks& marks, double wholeCpuMilliseconds) {
     const Duration exchange = *marks.closingWritten - *marks.connectWritten;
     const Duration wire = marks.wireAtClosing.wireTime();
+    const ExchangeFigures figures = figuresOf(marks, wholeCpuMilliseconds);
     std::printf("bytes to radio / from         %zu / %zu\n", marks.wireAtClosing.bytesToRadio,
                 marks.wireAtClosing.bytesFromRadio);
+    std::printf("requests                      %zu\n", marks.requests);
     std::printf("wire time of the exchange     %.3f s\n", secondsOf(wire));
     std::printf("exchange elapsed              %.3f s\n", secondsOf(exchange));
-    std::printf("program turnaround, total     %.1f ms\n", secondsOf(marks.turnaround) * 1e3);
     std::printf("cpu of the exchange           %.0f ms\n", marks.cpuAtClosing - marks.cpuAtConnect);
     std::printf("port writes / reads (empty)   %zu / %zu (%zu)\n", marks.writes, marks.reads,
                 marks.emptyReads);
     std::printf("waits for input               %zu\n", marks.waits);
-    std::printf("wire-time ratio %.3f, cpu %.0f ms\n", secondsOf(exchange) / secondsOf(wire),
-                wholeCpuMilliseconds);
+    std::printf("wire-time ratio               %.4f\n", figures.wireRatio);
+    std::printf("added per exchange            %.3f ms\n", figures.addedPerExchangeMs);
+    std::printf("turnaround per exchange       %.1f us\n", figures.turnaroundPerExchangeUs);
+    std::printf("cpu                           %.0f ms\n", figures.cpuMs);
+}
+
+/// Prints `figures` as "figure <name>.<field> <value>" lines, the form the performance script
+/// reads: fields ratio, added_ms, turnaround_us and cpu_ms.
+inline void printFigureLines(const char* name, const ExchangeFigures& figures) {
+    std::printf("figure %s.ratio %.4f\n", name, figures.wireRatio);
+    std::printf("figure %s.added_ms %.3f\n", name, figures.addedPerExchangeMs);
+    std::printf("figure %s.turnaround_us %.1f\n", name, figures.turnaroundPerExchangeUs);
+    std::printf("figure %s.cpu_ms %.0f\n", name, figures.cpuMs);
 }
 
 }  // namespace ferrolink::bench
