@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 #include "app/demo/demo_cables.hpp"
@@ -89,63 +91,91 @@ private:
     bool reported_ = false;
 };
 
-/// One step of the pass: what to wait for, then what to do.
+/// One step of a drive: what to wait for, then what to do.
 struct Step {
     QString description;
     std::function<bool()> ready;
     std::function<void()> act;
 };
 
-/// Reads, programs and verifies one radio through the window's controls.
-class FullPassDriver : public QObject {
+/// Drives the window through its controls, step by step, until it shows an outcome: the
+/// read-failure panel or a notice. The drive succeeds when the outcome is the expected one.
+class WindowDriver : public QObject {
 public:
-    FullPassDriver(FerrolinkApp& app, RadioModel model)
+    WindowDriver(FerrolinkApp& app, RadioModel model)
         : app_(app), view_(app.content()), model_(QString::fromLatin1(rawValue(model).data())) {
-        const QString cable = QStringLiteral("ttyUSB-simulated-") + model_;
+        connect(&timer_, &QTimer::timeout, this, &WindowDriver::poll);
+    }
+
+    /// Reads, programs, acknowledges the "Complete" panel, waits for the radio's restart and
+    /// verifies: the notice says the write was verified.
+    void fullPass() {
         const auto restartMs = static_cast<int>(
             std::chrono::duration<double, std::milli>(DemoCables::restartDelay).count() /
             demoSpeedFromEnvironment());
         steps_ = {
-            {QStringLiteral("choose ") + model_ + QStringLiteral(" on ") + cable,
-             [this] { return view_.isVisible(); },
-             [this, cable] {
-                 choose(QStringLiteral("Radio type"), model_);
-                 choose(QStringLiteral("Programming cable"), cable);
-             }},
-            {QStringLiteral("press Read Radio"), [this] { return enabled("Read Radio"); },
-             [this] { press("Read Radio"); }},
-            {QStringLiteral("press Program"), [this] { return enabled("Program"); },
-             [this] { press("Program"); }},
+            chooseStep(),
+            pressStep("Read Radio"),
+            pressStep("Program"),
             {QStringLiteral("acknowledge the Complete panel"),
              [this] { return visible("Complete"); }, [this] { press("OK"); }},
             {QStringLiteral("open Advanced channel tools"),
              [this] { return enabled("Advanced channel tools"); },
-             [this, restartMs] {
+             [this] {
                  press("Advanced channel tools");
-                 restartWait_.start();
-                 restartMs_ = restartMs;
+                 sinceWrite_.start();
              }},
             {QStringLiteral("press Verify Last Write (Optional) after the radio's restart"),
-             [this] {
-                 return restartWait_.isValid() && restartWait_.elapsed() > restartMs_ + 200 &&
+             [this, restartMs] {
+                 return sinceWrite_.isValid() && sinceWrite_.elapsed() > restartMs + 200 &&
                         enabled("Verify Last Write (Optional)");
              },
              [this] { press("Verify Last Write (Optional)"); }},
-            {QStringLiteral("read the verification notice"),
-             [this] { return view_.notice() != nullptr; }, [this] { finishWithNotice(); }},
         };
-        connect(&timer_, &QTimer::timeout, this, &FullPassDriver::poll);
+        expected_ = QStringLiteral("notice: ") + model_ + QStringLiteral(" programming verified");
+        start();
+    }
+
+    /// Switches on the demo fault `fault` and runs into it: a read that fails, or for another
+    /// radio attached after the read, a write that is refused.
+    void faultPass(const QString& fault) {
+        steps_ = {chooseStep()};
+        if (fault == QStringLiteral("Another radio attached")) {
+            steps_.push_back(pressStep("Read Radio"));
+            steps_.push_back(faultStep(fault, "Program"));
+            steps_.push_back(pressStep("Program"));
+            expected_ = QStringLiteral("notice: Company programming stopped");
+        } else {
+            steps_.push_back(faultStep(fault, "Read Radio"));
+            steps_.push_back(pressStep("Read Radio"));
+            expected_ = QStringLiteral("Read Failed");
+        }
+        start();
+    }
+
+private:
+    void start() {
         timer_.start(pollMilliseconds);
         stepClock_.start();
     }
 
-private:
     void poll() {
-        if (const auto failure = visibleFailure()) {
-            finish(1, *failure);
+        if (const auto outcome = visibleOutcome()) {
+            if (outcome->startsWith(expected_)) {
+                say(*outcome);
+                if (QMessageBox* notice = view_.notice()) {
+                    pressAccessible(notice, QStringLiteral("OK"));
+                }
+                finish(0, QStringLiteral("drive complete"));
+            } else {
+                finish(1, QStringLiteral("unexpected ") + *outcome);
+            }
             return;
         }
         if (step_ >= steps_.size()) {
+            if (stepClock_.elapsed() > stepTimeoutMilliseconds) {
+                finish(1, QStringLiteral("timed out waiting for ") + expected_);
+            }
             return;
         }
         Step& step = steps_[step_];
@@ -160,30 +190,48 @@ private:
         }
     }
 
-    /// A failure panel or an unexpected notice, in words.
-    std::optional<QString> visibleFailure() const {
+    /// The read-failure panel or a notice, in words; nothing while neither is shown.
+    std::optional<QString> visibleOutcome() const {
         const ResultPanel& panel = view_.resultPanel();
         if (panel.isVisible() && panel.kind() == ResultPanel::Kind::readFailure) {
             return QStringLiteral("Read Failed: ") + panel.message();
         }
-        if (QMessageBox* notice = view_.notice(); notice && step_ < steps_.size() - 1) {
+        if (QMessageBox* notice = view_.notice()) {
             return QStringLiteral("notice: ") + notice->text() + QStringLiteral(": ") +
                    notice->informativeText();
         }
         return std::nullopt;
     }
 
-    void finishWithNotice() {
-        QMessageBox* notice = view_.notice();
-        const QString expected = model_ + QStringLiteral(" programming verified");
-        const QString text = notice->text() + QStringLiteral(": ") + notice->informativeText();
-        if (notice->text() != expected) {
-            finish(1, QStringLiteral("notice: ") + text);
-            return;
-        }
-        say(QStringLiteral("verified: ") + text);
-        pressAccessible(notice, QStringLiteral("OK"));
-        finish(0, QStringLiteral("full pass complete"));
+    Step chooseStep() {
+        const QString cable = QStringLiteral("ttyUSB-simulated-") + model_;
+        return {QStringLiteral("choose ") + model_ + QStringLiteral(" on ") + cable,
+                [this] { return view_.isVisible(); },
+                [this, cable] {
+                    choose(QStringLiteral("Radio type"), model_);
+                    choose(QStringLiteral("Programming cable"), cable);
+                }};
+    }
+
+    Step pressStep(const char* name) {
+        return {QStringLiteral("press ") + QString::fromUtf8(name),
+                [this, name] { return enabled(name); }, [this, name] { press(name); }};
+    }
+
+    /// Switches the demo fault on once `ready` can be pressed.
+    Step faultStep(const QString& fault, const char* ready) {
+        return {QStringLiteral("switch on the demo fault ") + fault,
+                [this, ready] { return enabled(ready); },
+                [this, fault] {
+                    const auto actions = app_.window().findChildren<QAction*>();
+                    for (QAction* action : actions) {
+                        if (action->text() == fault && action->isCheckable()) {
+                            action->setChecked(true);
+                            return;
+                        }
+                    }
+                    finish(1, QStringLiteral("no demo fault ") + fault);
+                }};
     }
 
     void finish(int code, const QString& message) {
@@ -237,10 +285,10 @@ private:
     QString model_;
     std::vector<Step> steps_;
     std::size_t step_ = 0;
+    QString expected_;
     QTimer timer_;
     QElapsedTimer stepClock_;
-    QElapsedTimer restartWait_;
-    int restartMs_ = 0;
+    QElapsedTimer sinceWrite_;
 };
 
 }  // namespace
@@ -253,9 +301,17 @@ std::unique_ptr<QObject> startDriverFromEnvironment(FerrolinkApp& app) {
     if (mode == QStringLiteral("first-frame")) {
         return std::make_unique<FirstFrameReporter>(app.content());
     }
-    if (mode == QStringLiteral("full-pass") || mode.startsWith(QStringLiteral("full-pass:"))) {
-        const auto model = radioModelFromRaw(mode.section(QLatin1Char(':'), 1).toStdString());
-        return std::make_unique<FullPassDriver>(app, model.value_or(RadioModel::zp5k));
+    const QString kind = mode.section(QLatin1Char(':'), 0, 0);
+    const auto model = radioModelFromRaw(mode.section(QLatin1Char(':'), 1, 1).toStdString());
+    if (kind == QStringLiteral("full-pass")) {
+        auto driver = std::make_unique<WindowDriver>(app, model.value_or(RadioModel::zp5k));
+        driver->fullPass();
+        return driver;
+    }
+    if (kind == QStringLiteral("fault")) {
+        auto driver = std::make_unique<WindowDriver>(app, model.value_or(RadioModel::zp5k));
+        driver->faultPass(mode.section(QLatin1Char(':'), 2));
+        return driver;
     }
     say(QStringLiteral("FERROLINK_DEMO_DRIVE: unknown mode ") + mode);
     QTimer::singleShot(0, [] { QApplication::exit(2); });

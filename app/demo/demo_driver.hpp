@@ -17,7 +17,10 @@ namespace ferrolink::demo {
 /// - "full-pass" or "full-pass:ZP5Ki": chooses the model (ZP5K unless named) and its simulated
 ///   cable, reads, programs, acknowledges the "Complete" panel, waits for the radio's restart and
 ///   verifies, printing each step; quits with 0 when the verification notice says the write was
-///   verified, 1 on any failure panel, other notice or a step that does not come.
+///   verified, 1 on any failure panel, other notice or a step that does not come;
+/// - "fault:ZP5K:<fault>", with a fault of the "Demo faults" menu: switches it on and runs into
+///   it; quits with 0 when the window shows the failure the fault must cause ("Read Failed", or
+///   "Company programming stopped" for another radio attached after the read).
 ///
 /// Nothing when the variable is unset.
 std::unique_ptr<QObject> startDriverFromEnvironment(FerrolinkApp& app);

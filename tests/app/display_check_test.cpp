@@ -14,6 +14,10 @@ struct DisplayCase {
     bool starts;
 };
 
+void PrintTo(const DisplayCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class DisplayCheckTest : public testing::TestWithParam<DisplayCase> {};
 
 // An empty value counts as unset.

@@ -15,6 +15,10 @@ struct TriangleCase {
 
 // r = 0.48 × the smaller side; the apex at (cx, cy − r), the base corners at
 // (cx ± r·cos 30°, cy + r/2). cos 30° = 0.8660254.
+void PrintTo(const TriangleCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class CenteredTriangleTest : public testing::TestWithParam<TriangleCase> {};
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,60 +5,70 @@
 namespace ferrolink {
 namespace {
 
-const QLocale english(QLocale::English, QLocale::UnitedStates);
-const QLocale german(QLocale::German, QLocale::Germany);
+// Locales by name: QLocale objects must not outlive the application in static storage.
+constexpr const char* us = "en_US";
+constexpr const char* de = "de_DE";
 
 struct FrequencyText {
     const char* name;
     double mhz;
-    QLocale locale;
-    QString text;
+    const char* locale;
+    const char* text;
 };
+
+void PrintTo(const FrequencyText& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class FrequencyFormatTest : public testing::TestWithParam<FrequencyText> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Frequencies, FrequencyFormatTest,
-    testing::Values(FrequencyText{"Zero", 0.0, english, "0"},
-                    FrequencyText{"Whole", 446.0, english, "446"},
-                    FrequencyText{"OneDigit", 433.5, english, "433.5"},
-                    FrequencyText{"FiveDigits", 446.00625, english, "446.00625"},
-                    FrequencyText{"RoundedToFive", 433.1234567, english, "433.12346"},
-                    FrequencyText{"CommaLocale", 433.5, german, "433,5"},
-                    FrequencyText{"Negative", -1.25, english, "-1.25"}),
+    testing::Values(FrequencyText{"Zero", 0.0, us, "0"}, FrequencyText{"Whole", 446.0, us, "446"},
+                    FrequencyText{"OneDigit", 433.5, us, "433.5"},
+                    FrequencyText{"FiveDigits", 446.00625, us, "446.00625"},
+                    FrequencyText{"RoundedToFive", 433.1234567, us, "433.12346"},
+                    FrequencyText{"CommaLocale", 433.5, de, "433,5"},
+                    FrequencyText{"Negative", -1.25, us, "-1.25"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(FrequencyFormatTest, ZeroToFiveFractionDigitsInTheLocale) {
-    EXPECT_EQ(formatFrequency(GetParam().mhz, GetParam().locale), GetParam().text);
+    EXPECT_EQ(formatFrequency(GetParam().mhz, QLocale(GetParam().locale)),
+              QString::fromUtf8(GetParam().text));
 }
 
 struct FrequencyInput {
     const char* name;
-    QString typed;
-    QLocale locale;
+    const char* typed;
+    const char* locale;
     std::optional<double> mhz;
 };
 
+void PrintTo(const FrequencyInput& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class FrequencyParseTest : public testing::TestWithParam<FrequencyInput> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, FrequencyParseTest,
-    testing::Values(FrequencyInput{"Plain", "433.5", english, 433.5},
-                    FrequencyInput{"Spaces", " 446.1 ", english, 446.1},
-                    FrequencyInput{"CommaLocale", "433,5", german, 433.5},
-                    FrequencyInput{"PointInCommaLocale", "433.5", german, 433.5},
-                    FrequencyInput{"TrailingPoint", "433.", english, 433.0},
-                    FrequencyInput{"Empty", "", english, std::nullopt},
-                    FrequencyInput{"Letters", "abc", english, std::nullopt},
-                    FrequencyInput{"Infinite", "inf", english, std::nullopt},
-                    FrequencyInput{"NotANumber", "nan", english, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, FrequencyParseTest,
+                         testing::Values(FrequencyInput{"Plain", "433.5", us, 433.5},
+                                         FrequencyInput{"Spaces", " 446.1 ", us, 446.1},
+                                         FrequencyInput{"CommaLocale", "433,5", de, 433.5},
+                                         FrequencyInput{"PointInCommaLocale", "433.5", de, 433.5},
+                                         FrequencyInput{"TrailingPoint", "433.", us, 433.0},
+                                         FrequencyInput{"Empty", "", us, std::nullopt},
+                                         FrequencyInput{"Letters", "abc", us, std::nullopt},
+                                         FrequencyInput{"Infinite", "inf", us, std::nullopt},
+                                         FrequencyInput{"NotANumber", "nan", us, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(FrequencyParseTest, ReadsTheLocaleOrTheCLocale) {
-    EXPECT_EQ(parseFrequency(GetParam().typed, GetParam().locale), GetParam().mhz);
+    EXPECT_EQ(parseFrequency(QString::fromUtf8(GetParam().typed), QLocale(GetParam().locale)),
+              GetParam().mhz);
 }
 
 TEST(ChannelRow, CellsOfADigitalAndAnAnalogChannel) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     Channel digital = Channel::blank(3);
     digital.rxMHz = 446.00625;
     Channel analog = Channel::blank(20);
@@ -84,6 +94,7 @@ TEST(ChannelRow, CellsOfADigitalAndAnAnalogChannel) {
 }
 
 TEST(ChannelRow, EditsChangeOnlyTheirField) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const Channel analog = Channel::blank(17);
     auto expectOnly = [&](int column, const QVariant& value, auto change) {
         Channel expected = analog;

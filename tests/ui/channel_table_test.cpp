@@ -185,7 +185,7 @@ TEST(ChannelTable, MoreMenuExportsAndImportsCsv) {
     TableFixture window;
     test_support::TempFolder folder;
     const QString path = QString::fromStdString((folder.path() / "plan.csv").string());
-    window.files.saveAnswers.push_back(path);
+    window.files.answers.push_back(path);
     QMenu& more = window.advanced().moreMenu();
     ASSERT_EQ(more.actions().size(), 2);
     EXPECT_EQ(more.actions()[0]->text(), "Import CSV");
@@ -199,7 +199,7 @@ TEST(ChannelTable, MoreMenuExportsAndImportsCsv) {
 
     renamed.name = "Changed";
     window.workspace().setChannel(0, renamed);
-    window.files.openAnswers.push_back(path);
+    window.files.answers.push_back(path);
     more.actions()[0]->trigger();
     EXPECT_EQ(window.workspace().channels()[0].name, "Exported");
     EXPECT_EQ(window.table().model()->data(window.cell(0, ChannelRow::name)), "Exported");

@@ -286,7 +286,7 @@ TEST(ContentView, EveryControlIsNamedAsItIsLabelled) {
 
 TEST(ContentView, NoticeShowsTitleAndMessageUntilOk) {
     WindowFixture window;
-    window.files.openAnswers.push_back(QStringLiteral("/nonexistent/plan.json"));
+    window.files.answers.push_back(QStringLiteral("/nonexistent/plan.json"));
     window.view().setAdvancedExpanded(true);
     const auto channelsBefore = window.workspace().channels();
     ASSERT_TRUE(window.press(QStringLiteral("Open Plan")));

@@ -10,10 +10,14 @@ namespace ferrolink::test_support {
 
 namespace {
 
-/// The application object whose event loop delivers the workspace's outcomes, for all tests.
+/// The application object whose event loop delivers the workspace's outcomes, for all tests;
+/// none when the test program has made its own (the window's tests make a QApplication).
 class ApplicationEnvironment final : public testing::Environment {
 public:
     void SetUp() override {
+        if (QCoreApplication::instance() != nullptr) {
+            return;
+        }
         static int argc = 1;
         static char name[] = "workspace_tests";
         static char* argv[] = {name, nullptr};

@@ -12,6 +12,7 @@
 
 #include "sim/fault_plan.hpp"
 #include "support/window_fixture.hpp"
+#include "ui/channel_table.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/result_panel.hpp"
 
@@ -97,6 +98,9 @@ TEST(Screenshots, AdvancedWithTheTable) {
     WindowFixture window;
     window.read();
     window.view().setAdvancedExpanded(true);
+    // The last digital channels over the first analog ones: the note and the tone fields.
+    ChannelTable& table = window.advanced().table();
+    table.scrollTo(table.model()->index(11, 0), QAbstractItemView::PositionAtTop);
     capture(window, QStringLiteral("advanced"));
 }
 

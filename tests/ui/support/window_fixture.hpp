@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "support/port_gate.hpp"
-#include "support/scripted_file_chooser.hpp"
 #include "support/simulated_link.hpp"
 #include "ui/advanced_section.hpp"
 #include "ui/content_view.hpp"
 #include "ui/ferrolink_app.hpp"
 #include "ui/main_bar.hpp"
+#include "workspace/workspace_fixture.hpp"
 #include "workspace/workspace_model.hpp"
 
 namespace ferrolink::test_support {
@@ -54,7 +54,7 @@ struct WindowFixture {
     void readAndProgram();
 
     SimulatedLink link;
-    ScriptedFileChooser files;
+    ScriptedFiles files;
     PortGate gate;
     std::unique_ptr<FerrolinkApp> app;
 };
