@@ -1,8 +1,24 @@
+// ferrolink: the window, on the machine's own serial cables.
+
+#include <QApplication>
 #include <cstdio>
 
-int main() {
-    std::puts(
-        "Ferrolink 2.6.0: the radio library, simulator and tests are built. "
-        "The window comes with the workspace.");
-    return 0;
+#include "app/display_check.hpp"
+#include "ui/dialog_file_chooser.hpp"
+#include "ui/ferrolink_app.hpp"
+
+int main(int argc, char** argv) {
+    using namespace ferrolink;
+    if (const auto notice = missingDisplayNotice("ferrolink", "ferrolink-cli --help")) {
+        std::fprintf(stderr, "%s\n", notice->c_str());
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ferrolink"));
+    QApplication::setApplicationVersion(QStringLiteral("2.6.0"));
+
+    DialogFileChooser dialogs;
+    FerrolinkApp app(WorkspaceEnvironment::system(dialogs));
+    app.show();
+    return QApplication::exec();
 }

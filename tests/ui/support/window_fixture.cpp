@@ -1,0 +1,89 @@
+#include "support/window_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "link/port_configuration.hpp"
+#include "ui/accessible_controls.hpp"
+
+namespace ferrolink::test_support {
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) {
+            return false;
+        }
+        QTest::qWait(2);
+    }
+    return true;
+}
+
+WindowFixture::WindowFixture(RadioModel model) : link(model), gate(link.context.openPort) {
+    WorkspaceEnvironment environment;
+    environment.radio = link.context;
+    environment.radio.openPort = gate.opener();
+    environment.deviceNames = [] { return std::vector<std::string>{"ttyUSB1", "ttyUSB0"}; };
+    environment.releaseCable = [context = environment.radio](const std::string& path) {
+        NorixSerialReader::releaseConnection(path, context);
+    };
+    environment.files = &files;
+    app = std::make_unique<FerrolinkApp>(std::move(environment));
+    app->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+}
+
+WindowFixture::~WindowFixture() {
+    gate.release();
+    waitUntilIdle();
+    app.reset();
+}
+
+bool WindowFixture::choose(QComboBox& picker, const QString& entry) {
+    picker.setFocus();
+    QTest::keyClick(&picker, Qt::Key_Home);
+    for (int i = 0; i < picker.count() && picker.currentText() != entry; ++i) {
+        QTest::keyClick(&picker, Qt::Key_Down);
+    }
+    return picker.currentText() == entry;
+}
+
+bool WindowFixture::press(const QString& name) {
+    QAccessibleInterface* control = findAccessible(&window(), name);
+    auto* button = control ? qobject_cast<QAbstractButton*>(control->object()) : nullptr;
+    if (!pressAccessible(&window(), name)) {
+        return false;
+    }
+    // An accessible press is an animated click: the button comes up 100 ms later.
+    return !button || waitUntil([button] { return !button->isDown(); });
+}
+
+bool WindowFixture::waitUntilIdle() {
+    const WorkspaceModel& ws = workspace();
+    return waitUntil([&ws] {
+        return !ws.isLiveReading() && !ws.isProgramming() && !ws.isRefreshingConnection();
+    });
+}
+
+void WindowFixture::read(const QString& model, const QString& cable) {
+    ASSERT_TRUE(choose(bar().radioTypePicker(), model));
+    ASSERT_TRUE(choose(bar().cablePicker(), cable));
+    // The press starts the read at once; the window waits for its outcome.
+    ASSERT_TRUE(press(QStringLiteral("Read Radio")));
+    ASSERT_TRUE(waitUntilIdle());
+}
+
+void WindowFixture::readAndProgram() {
+    read();
+    ASSERT_TRUE(workspace().autoReadyModel());
+    ASSERT_TRUE(press(QStringLiteral("Program")));
+    ASSERT_TRUE(waitUntil([this] { return workspace().showingProgramComplete(); }));
+    ASSERT_TRUE(waitUntilIdle());
+}
+
+}  // namespace ferrolink::test_support

@@ -1,0 +1,192 @@
+#include "ui/advanced_section.hpp"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ui/channel_table.hpp"
+#include "ui/colors.hpp"
+#include "ui/symbols.hpp"
+#include "workspace/workspace_model.hpp"
+
+namespace ferrolink {
+
+namespace {
+
+constexpr int symbolSize = 16;
+constexpr int tableMinimumRows = 4;
+
+QString displayName(RadioModel model) {
+    return QString::fromLatin1(rawValue(model).data(),
+                               static_cast<qsizetype>(rawValue(model).size()));
+}
+
+/// The header's picture: a disclosure chevron, then the sliders.
+QIcon toggleIcon(bool expanded, const QColor& color, qreal ratio) {
+    const int height = 18;
+    QPixmap pixmap(QSize(2 * height + 4, height) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c(height / 2.0, height / 2.0);
+    if (expanded) {
+        p.drawPolyline(QPolygonF{c + QPointF(-4, -2), c + QPointF(0, 2.5), c + QPointF(4, -2)});
+    } else {
+        p.drawPolyline(QPolygonF{c + QPointF(-2, -4), c + QPointF(2.5, 0), c + QPointF(-2, 4)});
+    }
+    p.drawPixmap(QPointF(height + 4, 0), symbolPixmap(Symbol::sliders, color, height, ratio));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
+    : Card(Card::Fill::faint, parent),
+      workspace_(workspace),
+      toggle_(new QToolButton),
+      body_(new QWidget),
+      summarySymbol_(new SymbolLabel(Symbol::warningTriangle, Colors::orange(), symbolSize)),
+      summary_(new QLabel),
+      originSymbol_(
+          new SymbolLabel(Symbol::documentPlus, Colors::secondary(palette()), symbolSize)),
+      origin_(new QLabel),
+      verify_(new QPushButton(QStringLiteral("Verify Last Write (Optional)"))),
+      more_(new QToolButton),
+      moreMenu_(new QMenu(QStringLiteral("More"), this)),
+      table_(new ChannelTable(workspace)) {
+    setObjectName(QStringLiteral("advancedSection"));
+
+    toggle_->setObjectName(QStringLiteral("advancedToggle"));
+    toggle_->setText(QStringLiteral("Advanced channel tools"));
+    // A disclosure header: flat whether open or closed.
+    toggle_->setStyleSheet(QStringLiteral(
+        "QToolButton#advancedToggle { border: none; background: transparent; padding: 3px; }"
+        " QToolButton#advancedToggle:hover { background: rgba(127, 127, 127, 0.12);"
+        " border-radius: 5px; }"));
+    toggle_->setCheckable(true);
+    toggle_->setAutoRaise(true);
+    toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle_->setIconSize(QSize(40, 18));
+    QFont headline = toggle_->font();
+    headline.setWeight(QFont::DemiBold);
+    toggle_->setFont(headline);
+
+    summary_->setObjectName(QStringLiteral("planSummary"));
+    origin_->setObjectName(QStringLiteral("planOrigin"));
+    verify_->setObjectName(QStringLiteral("verifyButton"));
+
+    more_->setText(QStringLiteral("More"));
+    more_->setPopupMode(QToolButton::InstantPopup);
+    more_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    more_->setMenu(moreMenu_);
+    QAction* importCsv = moreMenu_->addAction(QStringLiteral("Import CSV"));
+    QAction* exportCsv = moreMenu_->addAction(QStringLiteral("Export CSV"));
+    connect(importCsv, &QAction::triggered, this, [this] { workspace_.openWorkspace(); });
+    connect(exportCsv, &QAction::triggered, this, [this] { workspace_.exportCSV(); });
+
+    auto* status = new QHBoxLayout;
+    status->setSpacing(6);
+    status->addWidget(summarySymbol_);
+    status->addWidget(summary_);
+    status->addSpacing(18);
+    status->addWidget(originSymbol_);
+    status->addWidget(origin_);
+    status->addStretch();
+    status->addWidget(verify_);
+
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(8);
+    commands->addWidget(command(QStringLiteral("Refresh Cables"), &WorkspaceModel::refreshPorts));
+    commands->addWidget(
+        command(QStringLiteral("Apply Company 1-16"), &WorkspaceModel::applyCompanyStandard));
+    commands->addWidget(command(QStringLiteral("Open Plan"), &WorkspaceModel::openWorkspace));
+    commands->addWidget(command(QStringLiteral("Save Plan"), &WorkspaceModel::saveWorkspace));
+    commands->addWidget(more_);
+    commands->addStretch();
+
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                             tableMinimumRows * table_->verticalHeader()->defaultSectionSize());
+
+    auto* bodyLayout = new QVBoxLayout(body_);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(10);
+    bodyLayout->addLayout(status);
+    bodyLayout->addLayout(commands);
+    bodyLayout->addWidget(table_, 1);
+    body_->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 4, 14, 4);
+    column->setSpacing(8);
+    column->addWidget(toggle_, 0, Qt::AlignLeft);
+    column->addWidget(body_, 1);
+
+    connect(toggle_, &QToolButton::toggled, this, [this](bool expanded) {
+        body_->setVisible(expanded);
+        layout()->setContentsMargins(8, 4, 14, expanded ? 14 : 4);
+        renderToggle();
+        emit expandedChanged(expanded);
+    });
+    connect(verify_, &QPushButton::clicked, this, [this] {
+        if (workspace_.pendingVerification()) {
+            workspace_.verifyPending(workspace_.autoPort());
+        } else {
+            workspace_.verifyOptional(workspace_.autoPort());
+        }
+    });
+    renderToggle();
+    render();
+}
+
+QPushButton* AdvancedSection::command(const QString& label, void (WorkspaceModel::*operation)()) {
+    auto* button = new QPushButton(label);
+    connect(button, &QPushButton::clicked, this, [this, operation] { (workspace_.*operation)(); });
+    return button;
+}
+
+bool AdvancedSection::isExpanded() const {
+    return toggle_->isChecked();
+}
+
+void AdvancedSection::setExpanded(bool expanded) {
+    toggle_->setChecked(expanded);
+}
+
+void AdvancedSection::renderToggle() {
+    toggle_->setIcon(
+        toggleIcon(isExpanded(), palette().color(QPalette::WindowText), devicePixelRatioF()));
+}
+
+void AdvancedSection::render() {
+    const WorkspaceModel& ws = workspace_;
+    const QStringList issues = ws.validationIssues();
+    if (issues.isEmpty()) {
+        summarySymbol_->setSymbol(Symbol::checkmarkCircle, Colors::green());
+        summary_->setText(QStringLiteral("Plan valid"));
+    } else {
+        summarySymbol_->setSymbol(Symbol::warningTriangle, Colors::orange());
+        summary_->setText(QStringLiteral("%1 issues").arg(issues.size()));
+    }
+    summary_->setToolTip(issues.join(QLatin1Char('\n')));
+
+    if (const auto master = ws.masterModel()) {
+        originSymbol_->hide();
+        origin_->setText(QStringLiteral("Master: ") + displayName(*master));
+    } else {
+        originSymbol_->show();
+        origin_->setText(QStringLiteral("Awaiting RCD backups"));
+    }
+    QPalette originPalette = origin_->palette();
+    originPalette.setColor(QPalette::WindowText, ws.masterModel()
+                                                     ? palette().color(QPalette::WindowText)
+                                                     : Colors::secondary(palette()));
+    origin_->setPalette(originPalette);
+
+    verify_->setVisible(ws.pendingVerification() || ws.optionalVerification());
+    verify_->setEnabled(!ws.isLiveReading() && !ws.isProgramming() && !ws.autoPort().isEmpty());
+}
+
+}  // namespace ferrolink

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "ui/card.hpp"
+
+namespace ferrolink {
+
+class ChannelTable;
+class SymbolLabel;
+class WorkspaceModel;
+
+/// The "Advanced channel tools" section, opened and closed by its header: the plan summary, the
+/// origin of the plan, "Verify Last Write (Optional)" while a write can be verified, the plan
+/// commands with the "More" menu, and the channel table.
+class AdvancedSection : public Card {
+    Q_OBJECT
+public:
+    explicit AdvancedSection(WorkspaceModel& workspace, QWidget* parent = nullptr);
+
+    bool isExpanded() const;
+    void setExpanded(bool expanded);
+
+    /// Shows the workspace's current values and enables what may be used now.
+    void render();
+
+    QToolButton& toggle() const { return *toggle_; }
+    QLabel& planSummary() const { return *summary_; }
+    QLabel& origin() const { return *origin_; }
+    QPushButton& verifyButton() const { return *verify_; }
+    QToolButton& moreButton() const { return *more_; }
+    QMenu& moreMenu() const { return *moreMenu_; }
+    ChannelTable& table() const { return *table_; }
+
+signals:
+    void expandedChanged(bool expanded);
+
+private:
+    QPushButton* command(const QString& label, void (WorkspaceModel::*operation)());
+    void renderToggle();
+
+    WorkspaceModel& workspace_;
+    QToolButton* toggle_;
+    QWidget* body_;
+    SymbolLabel* summarySymbol_;
+    QLabel* summary_;
+    SymbolLabel* originSymbol_;
+    QLabel* origin_;
+    QPushButton* verify_;
+    QToolButton* more_;
+    QMenu* moreMenu_;
+    ChannelTable* table_;
+};
+
+}  // namespace ferrolink

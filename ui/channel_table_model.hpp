@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QLocale>
+
+namespace ferrolink {
+
+class WorkspaceModel;
+
+/// The workspace's channels as a table of ChannelRow lines. Edits go straight into the
+/// workspace; every change of the workspace's channels is shown at once.
+class ChannelTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        /// What an empty text cell shows in grey.
+        PlaceholderRole = Qt::UserRole + 1,
+        /// True for the cell of a digital channel that carries the note across both
+        /// signalling cells.
+        NoteRole,
+    };
+
+    explicit ChannelTableModel(WorkspaceModel& workspace, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    /// Whether line `row` shows the digital note instead of the signalling fields.
+    bool showsNote(int row) const;
+
+private:
+    void channelsChanged();
+
+    WorkspaceModel& workspace_;
+    QLocale locale_;
+    int rows_ = 0;
+};
+
+}  // namespace ferrolink

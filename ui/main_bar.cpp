@@ -1,0 +1,206 @@
+#include "ui/main_bar.hpp"
+
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "ui/colors.hpp"
+#include "ui/prominent_button.hpp"
+#include "ui/symbols.hpp"
+#include "workspace/content_state.hpp"
+#include "workspace/workspace_model.hpp"
+
+namespace ferrolink {
+
+namespace {
+
+constexpr int radioTypeWidth = 125;
+constexpr int cableWidth = 250;
+constexpr int stageMinimumWidth = 220;
+
+const QString readingText = QStringLiteral("Reading…");
+const QString readText = QStringLiteral("Read Radio");
+
+QString displayName(RadioModel model) {
+    return QString::fromLatin1(rawValue(model).data(),
+                               static_cast<qsizetype>(rawValue(model).size()));
+}
+
+/// Gives `picker` the name `label` everywhere: as its accessible name, its tooltip and a hidden
+/// label that labels it (on Linux the accessible name of a picker is its current entry and its
+/// label tells its purpose).
+void nameHidden(QComboBox& picker, const QString& label, QHBoxLayout& row) {
+    picker.setAccessibleName(label);
+    picker.setToolTip(label);
+    auto* buddy = new QLabel(label);
+    buddy->setBuddy(&picker);
+    buddy->hide();
+    row.addWidget(buddy);
+}
+
+QFont captionFont(const QFont& base) {
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * 0.85);
+    return font;
+}
+
+}  // namespace
+
+MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
+    : Card(Card::Fill::faint, parent),
+      workspace_(workspace),
+      activity_(new QLabel),
+      status_(new QLabel),
+      radioType_(new QComboBox),
+      cable_(new QComboBox),
+      announce_(new QCheckBox(QStringLiteral("Channel Announce"))),
+      read_(new ProminentButton(readText)),
+      program_(new ProminentButton(QStringLiteral("Program"))) {
+    setObjectName(QStringLiteral("mainBar"));
+
+    // The stage block.
+    auto* stageTitle = new QLabel(QStringLiteral("PROGRAM RADIO"));
+    QFont headline = stageTitle->font();
+    headline.setWeight(QFont::DemiBold);
+    headline.setPointSizeF(headline.pointSizeF() * 1.1);
+    stageTitle->setFont(headline);
+    QFont captionBold = captionFont(font());
+    captionBold.setWeight(QFont::DemiBold);
+    activity_->setFont(captionBold);
+    activity_->setObjectName(QStringLiteral("activityLabel"));
+    status_->setFont(captionFont(font()));
+    status_->setWordWrap(true);
+    status_->setObjectName(QStringLiteral("stageStatus"));
+    status_->setMinimumWidth(stageMinimumWidth);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    titleRow->addWidget(
+        new SymbolLabel(Symbol::cableConnector, palette().color(QPalette::WindowText), 18));
+    titleRow->addWidget(stageTitle);
+    titleRow->addSpacing(4);
+    titleRow->addWidget(activity_);
+    titleRow->addStretch();
+
+    auto* stage = new QVBoxLayout;
+    stage->setSpacing(3);
+    stage->addLayout(titleRow);
+    stage->addWidget(status_);
+
+    // The pickers.
+    radioType_->addItem(QStringLiteral("Choose type…"));
+    for (RadioModel model : allRadioModels) {
+        radioType_->addItem(displayName(model), static_cast<int>(model));
+    }
+    radioType_->setFixedWidth(radioTypeWidth);
+    cable_->setFixedWidth(cableWidth);
+
+    announce_->setToolTip(QStringLiteral(
+        "When checked, the radio announces channel changes. Unchecked keeps them silent."));
+    announce_->setAccessibleDescription(announce_->toolTip());
+
+    // Both buttons keep one width whatever their label says.
+    read_->setObjectName(QStringLiteral("readButton"));
+    read_->setFixedWidth(
+        std::max(read_->sizeHint().width(), ProminentButton(readingText).sizeHint().width()));
+    program_->setObjectName(QStringLiteral("programButton"));
+    program_->setTint(Colors::green());
+
+    auto* layout = new QHBoxLayout(this);
+    // The pickers' labels name them for screen readers; the entries say enough on the screen.
+    nameHidden(*radioType_, QStringLiteral("Radio type"), *layout);
+    nameHidden(*cable_, QStringLiteral("Programming cable"), *layout);
+    layout->setContentsMargins(14, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->addLayout(stage, 1);
+    layout->addWidget(radioType_);
+    layout->addWidget(cable_);
+    layout->addSpacing(4);
+    layout->addWidget(announce_);
+    layout->addWidget(read_);
+    layout->addWidget(program_);
+
+    connect(radioType_, &QComboBox::activated, this, &MainBar::radioTypeChosen);
+    connect(cable_, &QComboBox::activated, this, &MainBar::cableChosen);
+    connect(announce_, &QCheckBox::toggled, this,
+            [this](bool checked) { workspace_.setChannelAnnounceEnabled(checked); });
+    connect(read_, &QPushButton::clicked, this, [this] {
+        if (canRead(workspace_)) {
+            workspace_.readAttachedRadio(workspace_.autoPort());
+        }
+    });
+    connect(program_, &QPushButton::clicked, this, [this] {
+        if (canAdvance(workspace_)) {
+            workspace_.programAttachedCompanyDefault(workspace_.autoPort());
+        }
+    });
+    render();
+}
+
+void MainBar::radioTypeChosen(int index) {
+    const QVariant value = radioType_->itemData(index);
+    const std::optional<RadioModel> chosen =
+        value.isValid() ? std::optional(static_cast<RadioModel>(value.toInt())) : std::nullopt;
+    if (chosen == workspace_.selectedRadioModel()) {
+        return;
+    }
+    workspace_.setSelectedRadioModel(chosen);
+    workspace_.selectedRadioTypeChanged();
+}
+
+void MainBar::cableChosen(int index) {
+    const QString path = cable_->itemData(index).toString();
+    if (path != workspace_.autoPort()) {
+        workspace_.setAutoPort(path);
+    }
+}
+
+void MainBar::renderCables() {
+    const QSignalBlocker blocker(cable_);
+    const auto& ports = workspace_.ports();
+    bool same = cable_->count() == static_cast<int>(ports.size()) + 1;
+    for (std::size_t i = 0; same && i < ports.size(); ++i) {
+        same = cable_->itemData(static_cast<int>(i) + 1).toString() ==
+               QString::fromStdString(ports[i].path);
+    }
+    if (!same) {
+        cable_->clear();
+        cable_->addItem(QStringLiteral("Choose programming cable…"), QString());
+        for (const RadioPort& port : ports) {
+            const auto name = std::filesystem::path(port.path).filename().string();
+            cable_->addItem(QString::fromStdString(name), QString::fromStdString(port.path));
+        }
+    }
+    const int chosen = cable_->findData(workspace_.autoPort());
+    cable_->setCurrentIndex(chosen >= 0 ? chosen : 0);
+}
+
+void MainBar::render() {
+    const WorkspaceModel& ws = workspace_;
+    const auto activity = ferrolink::activityLabel(ws);
+    activity_->setText(activity.value_or(QString()));
+    activity_->setVisible(activity.has_value());
+    status_->setText(stageStatus(ws));
+
+    {
+        const QSignalBlocker blocker(radioType_);
+        const auto model = ws.selectedRadioModel();
+        radioType_->setCurrentIndex(model ? radioType_->findData(static_cast<int>(*model)) : 0);
+    }
+    radioType_->setEnabled(!ws.isLiveReading() && !ws.isProgramming() && !ws.pendingVerification());
+    renderCables();
+    {
+        const QSignalBlocker blocker(announce_);
+        announce_->setChecked(ws.channelAnnounceEnabled());
+    }
+
+    const bool readable = canRead(ws);
+    read_->setText(ws.isLiveReading() ? readingText : readText);
+    read_->setEnabled(readable);
+    const bool advanceable = canAdvance(ws);
+    program_->setEnabled(advanceable);
+    program_->setPulsing(advanceable);
+}
+
+}  // namespace ferrolink
