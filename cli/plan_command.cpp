@@ -2,12 +2,12 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/atomic_file.hpp"
 #include "cli/commands.hpp"
 #include "cli/failure.hpp"
 #include "cli/options.hpp"
 #include "cli/run_output.hpp"
 #include "formats/plan_file.hpp"
+#include "link/record_file.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_validation.hpp"
 

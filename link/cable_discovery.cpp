@@ -35,13 +35,8 @@ std::vector<RadioPort> cablePorts(const std::vector<std::string>& deviceNames) {
     std::vector<std::string> kept;
     std::copy_if(deviceNames.begin(), deviceNames.end(), std::back_inserter(kept),
                  [](const std::string& name) { return isCableName(name); });
-    // std::string compares by char; the order wanted is by character code, unsigned.
-    std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-            });
-    });
+    // std::string compares by character codes taken as unsigned values.
+    std::sort(kept.begin(), kept.end());
     std::vector<RadioPort> ports;
     ports.reserve(kept.size());
     for (const std::string& name : kept) {

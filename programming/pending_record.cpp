@@ -120,8 +120,7 @@ std::filesystem::path savePendingVerification(const NorixPendingVerification& pe
     };
     const std::string recordText = norixJSON(record);
 
-    writeRecordFile(targetPath, pending.target);
-    writeRecordFile(recordPath, recordText);
+    writeRecordFiles({{targetPath, pending.target}, {recordPath, recordText}});
     return recordPath;
 }
 

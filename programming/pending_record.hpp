@@ -14,7 +14,8 @@ namespace ferrolink::NorixSerialReader {
 /// "<backup stem>-pending.json" the record (sorted keys): the model, the identity, the port, the
 /// paths and SHA-256 digests of that backup and of the target copy, the plan that was written as
 /// a JSON plan object, the acknowledged blocks and the physical slot order (null when absent).
-/// Both are record files: new, read-only and flushed to disk; the target copy is written first.
+/// Both are record files: new, read-only and flushed to disk, and named only once both are
+/// complete.
 /// Returns the record's location. Throws std::filesystem::filesystem_error or JSONEncodingError.
 std::filesystem::path savePendingVerification(const NorixPendingVerification& pending,
                                               const std::string& port, const LinkContext& context);

@@ -6,6 +6,7 @@
 #include "cli/commands.hpp"
 #include "cli/demo_command.hpp"
 #include "link/norix_serial_error.hpp"
+#include "support/simulated_link.hpp"
 
 namespace ferrolink::cli::test {
 
@@ -57,7 +58,12 @@ CliBench::CliBench() {
     environment_.machine.scratchFolder = scratch_.path();
 }
 
-CliBench::~CliBench() = default;
+CliBench::~CliBench() {
+    // Only the program's own link layer talks to these radios: each request must be well formed.
+    for (const auto& [port, cable] : cables_) {
+        EXPECT_TRUE(test_support::recordedNoViolation(cable->radio())) << port;
+    }
+}
 
 sim::SimulatedCable& CliBench::attach(const std::string& port, RadioModel model,
                                       sim::SampleImageOptions image) {

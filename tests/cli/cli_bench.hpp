@@ -19,6 +19,8 @@ namespace ferrolink::cli::test {
 /// ferrolink-cli run in-process against simulated radios in virtual time: each attached cable is
 /// a simulated radio of its own, with its own clock; any other port fails to open as a missing
 /// device does. Backups go to a temporary folder; standard input, output and error are strings.
+/// When the bench goes, it fails the running test if a radio received a request that was not
+/// well formed.
 ///
 ///     CliBench bench;
 ///     bench.attach("/dev/ttyUSB0", RadioModel::zp5k);

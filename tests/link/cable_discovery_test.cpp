@@ -46,6 +46,9 @@ TEST(CableDiscoveryTest, SortsByCharacterCodeAsDevicePaths) {
         {"/dev/ttyACM0"},  {"/dev/ttyUSB0"},        {"/dev/ttyUSB1"},
     };
     EXPECT_EQ(cablePorts(names), expected);
+    // Bytes above 0x7F sort after ASCII, as character codes do.
+    EXPECT_EQ(cablePorts({"ttyUSB\xC3\xA9", "ttyUSBz"}),
+              (std::vector<RadioPort>{{"/dev/ttyUSBz"}, {"/dev/ttyUSB\xC3\xA9"}}));
     EXPECT_TRUE(cablePorts({}).empty());
 }
 
