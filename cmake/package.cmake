@@ -1,12 +1,8 @@
-# The Debian package: the window, its demo and ferrolink-cli in /usr/bin, the baseline images in
-# /usr/share/ferrolink (where the installed programs look for them, beside ../share/ferrolink),
-# the window's desktop entry and icon, and the manual page of ferrolink-cli. Built by
-# scripts/package with `cpack -G DEB`; the dependencies come from the distribution's packages
-# through dpkg-shlibdeps.
-
-if(TARGET ferrolink-demo)
-    install(TARGETS ferrolink-demo RUNTIME DESTINATION bin)
-endif()
+# The Debian package: the window, its demo and ferrolink-cli in /usr/bin (each installed where
+# its target is made), the baseline images in /usr/share/ferrolink (where the installed programs
+# look for them, as ../share/ferrolink beside themselves), the window's desktop entry and icon,
+# and the manual page of ferrolink-cli. Built by scripts/package with `cpack -G DEB`; the
+# dependencies come from the distribution's packages through dpkg-shlibdeps.
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ferrolink.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ferrolink.svg
