@@ -99,7 +99,9 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
             }
         }
         if (clock_.now() >= deadline) {
-            return std::nullopt;
+            // A paced sleep can end at the deadline with the rest of a frame already in: the read
+            // after it takes those bytes, and the frame they complete was received in time.
+            return lastReadGaveBytes ? takeFrame(missing) : std::nullopt;
         }
     }
 }

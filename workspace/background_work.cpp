@@ -23,14 +23,12 @@ void BackgroundWork::wait() {
 }
 
 void BackgroundWork::send(std::function<void()> call) {
-    bool wake = false;
-    {
-        const std::lock_guard lock(mutex_);
-        wake = mailbox_.empty();
-        mailbox_.push_back(std::move(call));
-    }
-    // One wake-up per batch: deliver() empties the mailbox, including what arrives meanwhile.
-    // It is invoked by name, so nothing of the call itself crosses the threads outside the mutex.
+    const std::lock_guard lock(mutex_);
+    const bool wake = mailbox_.empty();
+    mailbox_.push_back(std::move(call));
+    // One wake-up per batch: deliver() empties the mailbox, including what arrives meanwhile. The
+    // wake-up is invoked by name and posted under the mutex that deliver() takes, so the event Qt
+    // makes for it, like the call itself, is handed over through that mutex.
     if (wake) {
         QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "workspace/cable_discovery.hpp"
+#include "link/cable_discovery.hpp"
 #include "workspace/workspace_fields.hpp"
 #include "workspace/workspace_texts.hpp"
 
@@ -22,7 +22,7 @@ bool listed(const std::vector<RadioPort>& ports, const QString& path) {
 void WorkspaceModel::refreshPorts() {
     State& state = *state_;
     const auto& listDevices = state.environment().deviceNames;
-    state.setPorts(programmingCables(listDevices ? listDevices() : std::vector<std::string>{}));
+    state.setPorts(cablePorts(listDevices ? listDevices() : std::vector<std::string>{}));
     const auto& ports = state.values().ports;
     if (!state.values().autoPort.isEmpty() && !listed(ports, state.values().autoPort)) {
         state.setAutoPort(QString());

@@ -5,10 +5,10 @@
 
 #include "formats/csv_codec.hpp"
 #include "formats/radio_image.hpp"
+#include "link/record_file.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_normalization.hpp"
 #include "model/plan_validation.hpp"
-#include "workspace/atomic_file.hpp"
 #include "workspace/plan_file_reading.hpp"
 #include "workspace/workspace_fields.hpp"
 #include "workspace/workspace_texts.hpp"
@@ -59,7 +59,7 @@ void WorkspaceModel::saveWorkspace() {
             std::chrono::system_clock::now(),
             channels(),
         };
-        workspace_files::writeFileAtomically(filePath(*target), encodeRadioImage(image));
+        writeFileAtomically(filePath(*target), encodeRadioImage(image));
     } catch (...) {
         show(WorkspaceTexts::couldNotSaveTitle(), describeCurrentException());
         return;
@@ -94,7 +94,7 @@ void WorkspaceModel::exportCSV() {
         return;
     }
     try {
-        workspace_files::writeFileAtomically(filePath(*target), CSVCodec::encode(channels()));
+        writeFileAtomically(filePath(*target), CSVCodec::encode(channels()));
     } catch (...) {
         show(WorkspaceTexts::couldNotExportTitle(), describeCurrentException());
         return;

@@ -28,7 +28,4 @@ struct WorkspaceEnvironment {
     static WorkspaceEnvironment system(FileChooser& files);
 };
 
-/// The entries of "/dev"; empty when the folder cannot be listed.
-std::vector<std::string> systemDeviceNames();
-
 }  // namespace ferrolink

@@ -128,6 +128,19 @@ TEST(NRNPStreamTest, FrameIsReturnedWhenItsLastByteArrives) {
     EXPECT_LT(clock.now(), 17ms);
 }
 
+// The rest of a begun frame comes in faster than the wire carries it (as after a cable's buffer):
+// the paced sleep runs to the deadline, and the read after it completes the frame.
+TEST(NRNPStreamTest, FrameCompletedByTheReadAtTheDeadlineIsReturned) {
+    sim::VirtualClock clock;
+    test_link::ScriptedPort port(clock);
+    const Bytes b = frameB();
+    port.arrive(0ms, Bytes(b.begin(), b.begin() + 12));
+    port.arrive(1ms, Bytes(b.begin() + 12, b.end()));
+    NRNPStream stream(port, clock);
+    EXPECT_EQ(stream.nextFrame(0.003), b);
+    EXPECT_EQ(clock.now(), 3ms);
+}
+
 TEST(NRNPStreamTest, ReadErrorIsConfigureFailed) {
     sim::VirtualClock clock;
     test_link::ScriptedPort port(clock);

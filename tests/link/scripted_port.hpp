@@ -18,6 +18,14 @@ public:
 
     /// `bytes` become readable at `at` (virtual time since the clock's start).
     void arrive(Duration at, Bytes bytes) { arrivals_.push_back({at, std::move(bytes)}); }
+    /// Bytes of the script not read yet, due or not.
+    std::size_t unreadBytes() const {
+        std::size_t count = 0;
+        for (const Arrival& arrival : arrivals_) {
+            count += arrival.bytes.size();
+        }
+        return count;
+    }
 
     int lineSettingsError = 0;
     int clearLinesError = 0;

@@ -135,9 +135,6 @@ TEST_F(WorkspaceTest, ReadAndProgramFollowTheCableAndTheOverlays) {
                        "Refreshing"});
     }
     ASSERT_NO_FATAL_FAILURE(finish());
-    workspace().setSelectedRadioModel(RadioModel::zp5k);
-    workspace().setAutoPort("");
-    workspace().setChannelAnnounceEnabled(true);
     // An empty status text falls back to the cable or model prompt.
     WorkspaceFixture fresh;
     fresh.devices = {};

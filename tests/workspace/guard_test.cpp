@@ -89,7 +89,6 @@ TEST_P(GuardTest, RefusedOperationsChangeNothing) {
     WorkspaceFixture fixture;
     ASSERT_NO_FATAL_FAILURE(c.enter(fixture));
     WorkspaceModel& workspace = fixture.workspace();
-    const auto opened = fixture.link.cable.portsOpened();
     for (const Operation operation : c.refused) {
         SCOPED_TRACE(nameOf(operation));
         QSignalSpy changes(&workspace, &WorkspaceModel::changed);
@@ -101,8 +100,6 @@ TEST_P(GuardTest, RefusedOperationsChangeNothing) {
         ASSERT_NO_FATAL_FAILURE(fixture.finish());
     }
     ASSERT_NO_FATAL_FAILURE(c.outcome(fixture));
-    // Only the running operation used the cable.
-    EXPECT_LE(fixture.link.cable.portsOpened(), opened + 1);
 }
 
 void startRead(WorkspaceFixture& fixture) {

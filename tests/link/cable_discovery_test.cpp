@@ -1,9 +1,42 @@
-#include "workspace/cable_discovery.hpp"
+#include "link/cable_discovery.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "support/temp_folder.hpp"
+
 namespace ferrolink {
 namespace {
+
+struct NameCase {
+    const char* name;
+    bool kept;
+};
+
+TEST(CableDiscoveryTest, KeepsCableNames) {
+    const NameCase cases[] = {
+        {"cu.usbserial-1410", true},
+        {"cu.usbmodem14201", true},
+        {"cu.SLAB_USBtoUART", true},
+        {"cu.wchusbserial1420", true},
+        {"ttyUSB0", true},
+        {"ttyACM3", true},
+        {"tty.PL2303-Prolific", true},
+        {"PROLIFIC", true},
+        {"cu.slab_usbtouart", false},  // prefixes keep their letter case
+        {"ttyusb0", false},
+        {"tty.usbserial", false},
+        {"ttyS0", false},
+        {"tty0", false},
+        {"cu.Bluetooth-Incoming-Port", false},
+        {"null", false},
+        {"", false},
+    };
+    for (const auto& [name, kept] : cases) {
+        EXPECT_EQ(isCableName(name), kept) << name;
+    }
+}
 
 std::vector<std::string> pathsOf(const std::vector<RadioPort>& ports) {
     std::vector<std::string> paths;
@@ -43,8 +76,18 @@ TEST(CableDiscoveryTest, KeepsCableNamesSortedByCharacterCode) {
          {"/dev/ttyUSBz", "/dev/ttyUSB\xC3\xA9"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pathsOf(programmingCables(c.devices)), c.cables) << c.name;
+        EXPECT_EQ(pathsOf(cablePorts(c.devices)), c.cables) << c.name;
     }
+}
+
+TEST(CableDiscoveryTest, ListsAFolderAndGivesNothingForAMissingOne) {
+    test_support::TempFolder folder;
+    std::ofstream(folder.path() / "ttyUSB0");
+    std::ofstream(folder.path() / "ttyS1");
+    auto names = deviceNames(folder.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ttyS1", "ttyUSB0"}));
+    EXPECT_TRUE(deviceNames(folder.path() / "missing").empty());
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "cli/command_line.hpp"
+
+namespace ferrolink::cli {
+
+/// Each command lives in its own file, registers its own options and help, and runs against the
+/// environment it is given.
+
+/// ports: the programming cables, as the window lists them.
+void addPortsCommand(CLI::App& app, Environment& environment, Action& action);
+/// read: read and back up the radio on each cable.
+void addReadCommand(CLI::App& app, Environment& environment, Action& action);
+/// program: read, write the company configuration, power cycle, verify, on each cable.
+void addProgramCommand(CLI::App& app, Environment& environment, Action& action);
+/// verify: verify a saved write after the power cycle.
+void addVerifyCommand(CLI::App& app, Environment& environment, Action& action);
+/// plan validate|convert|standard: the plan files.
+void addPlanCommand(CLI::App& app, Environment& environment, Action& action);
+
+/// The commands that need no simulated radio: all of the above.
+std::vector<CommandRegistration> machineCommands();
+
+}  // namespace ferrolink::cli

@@ -1,0 +1,55 @@
+#include "cli/environment.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <system_error>
+
+#include "link/cable_discovery.hpp"
+
+namespace ferrolink::cli {
+
+namespace {
+
+int terminalWidth(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return 80;
+}
+
+std::filesystem::path temporaryFolder() {
+    std::error_code error;
+    auto folder = std::filesystem::temp_directory_path(error);
+    return error ? std::filesystem::path("/tmp") : folder;
+}
+
+}  // namespace
+
+Environment systemEnvironment(std::string programName) {
+    const LinkContext& system = LinkContext::system();
+    Environment environment;
+    environment.console = {&std::cin,
+                           &std::cout,
+                           &std::cerr,
+                           ::isatty(STDIN_FILENO) == 1,
+                           ::isatty(STDERR_FILENO) == 1,
+                           terminalWidth(STDERR_FILENO)};
+    environment.machine = {
+        [](const std::string&) {
+            LinkContext link = LinkContext::system();
+            link.backupFolder.clear();
+            return link;
+        },
+        system.backupFolder,
+        [] { return deviceNames(); },
+        system.clock,
+        temporaryFolder(),
+    };
+    environment.programName = std::move(programName);
+    return environment;
+}
+
+}  // namespace ferrolink::cli

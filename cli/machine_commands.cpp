@@ -1,0 +1,9 @@
+#include "cli/commands.hpp"
+
+namespace ferrolink::cli {
+
+std::vector<CommandRegistration> machineCommands() {
+    return {addPortsCommand, addReadCommand, addProgramCommand, addVerifyCommand, addPlanCommand};
+}
+
+}  // namespace ferrolink::cli

@@ -1,0 +1,49 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.hpp"
+#include "cli/options.hpp"
+#include "cli/program_pass.hpp"
+
+namespace ferrolink::cli {
+
+namespace {
+
+struct ProgramOptions {
+    RadioModel model = RadioModel::zp5k;
+    std::vector<std::string> ports;
+    ChannelAnnounceMode channelAnnounce = ChannelAnnounceMode::off;
+    bool json = false;
+};
+
+int programRadios(const ProgramOptions& options, const Environment& environment) {
+    const auto cables = cablesOf(options.ports, environment.machine.backupFolder);
+    return programPass(cables, options.model, options.channelAnnounce, options.json,
+                       environment.machine, environment, technicianPowerCycle(environment));
+}
+
+}  // namespace
+
+void addProgramCommand(CLI::App& app, Environment& environment, Action& action) {
+    auto options = std::make_shared<ProgramOptions>();
+    CLI::App* command = addCommand(
+        app, "program", "Program, power-cycle and verify the radio on each cable",
+        std::string(
+            "Programs the company configuration as the window's Program does: reads the radio "
+            "and backs it up, writes the company master of its model with the company "
+            "16-channel standard, and saves the write for verification beside the backup "
+            "(\"...-pending.json\" and its target copy).\n"
+            "At a terminal it then asks you to power-cycle the radios with their cables "
+            "attached and press Enter: each radio is read back, verified and given a program "
+            "report. Without a terminal on standard input it stops after the write and prints, "
+            "for each radio, the verify command to run after the power cycle.\n") +
+            severalCablesHelp);
+    addModelOption(*command, options->model, true, "The model of the radios on the cables");
+    addPortOption(*command, options->ports, true);
+    addChannelAnnounceOption(*command, options->channelAnnounce);
+    addJSONFlag(*command, options->json);
+    command->callback([options, &environment, &action] {
+        action = [options, &environment] { return programRadios(*options, environment); };
+    });
+}
+
+}  // namespace ferrolink::cli

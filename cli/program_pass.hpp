@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "cli/cable_runs.hpp"
+#include "cli/environment.hpp"
+#include "cli/radio_run.hpp"
+
+namespace ferrolink::cli {
+
+/// How the radios get their power cycle between the write and the verification.
+struct PowerCycle {
+    /// Someone (or something) can power-cycle the radios now and say when it is done. When not,
+    /// the pass stops after the write and prints the commands that verify later.
+    bool available = false;
+    /// Called once, with the runs whose writes await verification; returns false when the power
+    /// cycle was not confirmed, which also stops the pass after the write.
+    std::function<bool(const std::vector<const RadioRun*>& waiting)> await;
+};
+
+/// The Program command over every cable at once, one thread per cable: read and backup, company
+/// write, the write saved for verification; then, when the power cycle is available and
+/// confirmed, the read-back verification and report. Prints each outcome (text or JSON) and
+/// returns the exit status. `machine` supplies the radios' links.
+int programPass(const std::vector<Cable>& cables, RadioModel model,
+                ChannelAnnounceMode channelAnnounce, bool json, const Machine& machine,
+                const Environment& environment, const PowerCycle& powerCycle);
+
+/// The power cycle of a technician at a terminal: asks on standard error for the radios to be
+/// power-cycled and waits for Enter on standard input. Not available without a terminal there.
+PowerCycle technicianPowerCycle(const Environment& environment);
+
+}  // namespace ferrolink::cli

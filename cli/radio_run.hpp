@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cli/failure.hpp"
+#include "link/link_context.hpp"
+#include "link/live_read_result.hpp"
+#include "model/channel.hpp"
+#include "model/radio_model.hpp"
+#include "programming/company_write.hpp"
+#include "programming/pending_verification.hpp"
+
+namespace ferrolink::cli {
+
+/// The steps of a pass over one radio, in order.
+enum class Step { read, write, record, verify };
+
+/// "read", "write", "record" or "verify".
+std::string_view stepName(Step step);
+
+/// What has happened to the radio on one cable: each step's result as it completes, or the
+/// failure that stopped it.
+struct RadioRun {
+    RadioRun(std::string port, RadioModel model) : port(std::move(port)), model(model) {}
+
+    std::string port;
+    RadioModel model = RadioModel::zp5k;
+    /// The read (and backup) before any write.
+    std::optional<NorixLiveReadResult> before;
+    /// The acknowledged write awaiting verification, and where it was saved.
+    std::optional<NorixPendingVerification> pending;
+    std::filesystem::path record;
+    /// The verified write and its report.
+    std::optional<NorixSerialReader::VerifiedWrite> verified;
+    std::optional<Failure> failure;
+    Step failedStep = Step::read;
+
+    bool failed() const { return failure.has_value(); }
+    /// Written and saved, not yet verified, nothing failed.
+    bool awaitingVerification() const { return pending && !verified && !failure; }
+    int exitStatus() const { return failure ? cli::exitStatus(failure->code) : 0; }
+};
+
+/// The pass's steps. Each one runs only if nothing has failed yet, and notes its result or its
+/// failure in `run`; none throws.
+
+/// Reads the radio and stores its backup.
+void readStep(RadioRun& run, const LinkContext& link);
+/// Writes the company configuration to the radio that was read, then saves the write awaiting
+/// verification beside the backup (a failure to save is the step `record`).
+void writeStep(RadioRun& run, ChannelAnnounceMode channelAnnounce, const LinkContext& link);
+/// Reads the power-cycled radio back (with its own backup into `link`'s folder), checks it
+/// against the pending write and saves the program report.
+void verifyStep(RadioRun& run, const LinkContext& link);
+
+}  // namespace ferrolink::cli

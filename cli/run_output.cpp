@@ -1,0 +1,180 @@
+#include "cli/run_output.hpp"
+
+#include <ostream>
+
+namespace ferrolink::cli {
+
+namespace {
+
+std::string modelName(const RadioRun& run) {
+    return std::string(rawValue(run.model));
+}
+
+/// Every line of `text` indented by two blanks, each ended by a line feed.
+std::string indented(std::string_view text) {
+    std::string result;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        result += "  ";
+        result += text.substr(start, end - start);
+        result += '\n';
+        start = end + 1;
+    }
+    return result;
+}
+
+std::string failureHeadline(const RadioRun& run) {
+    switch (run.failedStep) {
+        case Step::read:
+            return modelName(run) + " read stopped safely. No write was attempted.";
+        case Step::write:
+            return "Company programming stopped.";
+        case Step::record:
+            return modelName(run) + " programmed: all " +
+                   std::to_string(run.pending->acknowledgedBlocks) +
+                   " blocks acknowledged, but the write could not be saved for verification.";
+        case Step::verify:
+            return modelName(run) + " verification did not complete.";
+    }
+    return {};
+}
+
+std::string resultName(const RadioRun& run) {
+    if (run.failure) {
+        return "failed";
+    }
+    if (run.verified) {
+        return "verified";
+    }
+    return run.pending ? "programmed" : "read";
+}
+
+}  // namespace
+
+std::string shellQuoted(std::string_view text) {
+    constexpr std::string_view plain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./:@%+=,";
+    if (!text.empty() && text.find_first_not_of(plain) == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string verifyCommand(const RadioRun& run, const std::string& programName) {
+    return shellQuoted(programName) + " verify " + shellQuoted(run.record.string()) + " --port " +
+           shellQuoted(run.port);
+}
+
+std::string outcomeText(const RadioRun& run, const std::string& programName,
+                        bool offerVerifyCommand) {
+    const std::string head = run.port + ": ";
+    if (run.failure) {
+        std::string text = head + failureHeadline(run) + "\n" + indented(run.failure->text);
+        if (run.failedStep == Step::verify && !run.record.empty()) {
+            text +=
+                "  Pending write still needs verification. Power-cycle the radio again, "
+                "then run:\n  " +
+                verifyCommand(run, programName) + "\n";
+        }
+        return text;
+    }
+    if (run.verified) {
+        return head + modelName(run) +
+               " programming verified.\n  Programmed 630 blocks; channels, zones, selector "
+               "mapping, and full readable configuration passed power-cycle read-back.\n"
+               "  Read-back backup: " +
+               run.verified->after.backupURL.string() +
+               "\n  Report: " + run.verified->report.string() + "\n";
+    }
+    if (run.pending) {
+        std::string text = head + modelName(run) + " programmed: all " +
+                           std::to_string(run.pending->acknowledgedBlocks) +
+                           " blocks acknowledged.\n  Pending verification: " + run.record.string() +
+                           "\n";
+        if (offerVerifyCommand) {
+            text += "  Power-cycle the radio with its cable attached, then verify it with:\n  " +
+                    verifyCommand(run, programName) + "\n";
+        }
+        return text;
+    }
+    if (run.before) {
+        return head + modelName(run) +
+               " read and backed up.\n  Radio identity: " + run.before->radioIdentity +
+               "\n  Backup: " + run.before->backupURL.string() +
+               "\n  Manifest: " + run.before->manifestURL.string() + "\n";
+    }
+    return {};
+}
+
+nlohmann::json runJSON(const RadioRun& run, const std::string& programName) {
+    nlohmann::json object = {
+        {"port", run.port},
+        {"model", modelName(run)},
+        {"result", resultName(run)},
+    };
+    if (run.before) {
+        object["radio_identity"] = run.before->radioIdentity;
+        object["backup"] = run.before->backupURL.string();
+        object["manifest"] = run.before->manifestURL.string();
+    }
+    if (run.pending) {
+        object["write_blocks_acknowledged"] = run.pending->acknowledgedBlocks;
+    }
+    if (!run.record.empty()) {
+        object["pending_record"] = run.record.string();
+        if (!run.verified) {
+            object["verify_command"] = verifyCommand(run, programName);
+        }
+    }
+    if (run.verified) {
+        object["after_backup"] = run.verified->after.backupURL.string();
+        object["report"] = run.verified->report.string();
+        object["verified_channels"] = run.verified->channels.size();
+    }
+    if (run.failure) {
+        object["failed_step"] = std::string(stepName(run.failedStep));
+        object["error"] = run.failure->text;
+        object["exit_code"] = run.exitStatus();
+    }
+    return object;
+}
+
+void writeJSONLine(std::ostream& out, const nlohmann::json& value) {
+    // Paths and identities are bytes from the system; a byte that is not UTF-8 becomes U+FFFD
+    // rather than stopping the output.
+    out << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"
+        << std::flush;
+}
+
+void printOutcomes(const std::vector<RadioRun>& runs, const Environment& environment, bool json,
+                   bool offerVerifyCommand) {
+    const Console& console = environment.console;
+    for (const RadioRun& run : runs) {
+        if (json) {
+            writeJSONLine(*console.out, runJSON(run, environment.programName));
+        } else {
+            std::ostream& stream = run.failure ? *console.err : *console.out;
+            stream << outcomeText(run, environment.programName, offerVerifyCommand) << std::flush;
+        }
+    }
+}
+
+int exitStatusOf(const std::vector<RadioRun>& runs) {
+    for (const RadioRun& run : runs) {
+        if (run.failure) {
+            return run.exitStatus();
+        }
+    }
+    return 0;
+}
+
+}  // namespace ferrolink::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/environment.hpp"
+#include "cli/radio_run.hpp"
+
+namespace ferrolink::cli {
+
+/// `text` as one shell word: unchanged when it holds only characters no shell treats specially,
+/// otherwise in single quotes.
+std::string shellQuoted(std::string_view text);
+
+/// The command that verifies the run's saved write later, on the same cable.
+std::string verifyCommand(const RadioRun& run, const std::string& programName);
+
+/// What the run has come to, for the terminal: its failure with the window's wording and the
+/// error's text, or the last step it completed with the files it wrote. A run awaiting
+/// verification names the command that verifies it when `offerVerifyCommand` is set.
+std::string outcomeText(const RadioRun& run, const std::string& programName,
+                        bool offerVerifyCommand);
+
+/// The run as one JSON object: "port", "model", "result" ("read", "programmed", "verified" or
+/// "failed") and what the run produced: "radio_identity", "backup", "manifest",
+/// "write_blocks_acknowledged", "pending_record", "verify_command", "after_backup", "report",
+/// "verified_channels", or "failed_step", "error" and "exit_code".
+nlohmann::json runJSON(const RadioRun& run, const std::string& programName);
+
+/// Writes `value` as one line of JSON with sorted keys.
+void writeJSONLine(std::ostream& out, const nlohmann::json& value);
+
+/// Prints each run's outcome: in JSON mode one object per run on standard output; otherwise the
+/// outcome texts, successes on standard output and failures on standard error.
+void printOutcomes(const std::vector<RadioRun>& runs, const Environment& environment, bool json,
+                   bool offerVerifyCommand);
+
+/// The exit status of a command over several runs: that of the first run that failed, or 0.
+int exitStatusOf(const std::vector<RadioRun>& runs);
+
+}  // namespace ferrolink::cli

@@ -1,0 +1,48 @@
+# The Debian package: the window, its demo and ferrolink-cli in /usr/bin (each installed where
+# its target is made), the baseline images in /usr/share/ferrolink (where the installed programs
+# look for them, as ../share/ferrolink beside themselves), the window's desktop entry and icon,
+# and the manual page of ferrolink-cli. Built by scripts/package with `cpack -G DEB`; the
+# dependencies come from the distribution's packages through dpkg-shlibdeps.
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/ferrolink.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/ferrolink.svg
+        DESTINATION share/icons/hicolor/scalable/apps)
+
+# Manual pages are installed compressed, without a time stamp in the gzip header.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(ferrolink_man_page ${CMAKE_BINARY_DIR}/man/ferrolink-cli.1.gz)
+add_custom_command(OUTPUT ${ferrolink_man_page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/cli/ferrolink-cli.1 > ${ferrolink_man_page}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cli/ferrolink-cli.1
+    COMMENT "Compressing the manual page of ferrolink-cli")
+add_custom_target(ferrolink_man_page ALL DEPENDS ${ferrolink_man_page})
+install(FILES ${ferrolink_man_page} DESTINATION share/man/man1)
+
+# Everything the package holds, for scripts/package to build without the tests.
+add_custom_target(ferrolink_package_contents)
+foreach(target ferrolink ferrolink-cli ferrolink-demo ferrolink_resources ferrolink_man_page)
+    if(TARGET ${target})
+        add_dependencies(ferrolink_package_contents ${target})
+    endif()
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ferrolink)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reads, programs and verifies ZP5K and ZP5Ki handheld radios")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Ferrolink reads a radio over its USB serial programming cable and keeps its memory as a "
+    "read-only, hashed backup, writes the company configuration built from a verified master "
+    "image, verifies it after a power cycle and saves a report. It also checks, converts and "
+    "standardises 32-channel plan files. The package holds the window (ferrolink), the window "
+    "with simulated radios (ferrolink-demo) and the command-line front for fleets and scripts "
+    "(ferrolink-cli).")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Ferrolink maintainers <ferrolink@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)

@@ -1,0 +1,166 @@
+#include "programming/pending_record.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "formats/digest.hpp"
+#include "formats/file_reading.hpp"
+#include "formats/norix_json.hpp"
+#include "formats/plan_decoding_error.hpp"
+#include "formats/radio_image.hpp"
+#include "formats/rcd_document.hpp"
+#include "link/backup.hpp"
+#include "link/record_file.hpp"
+#include "programming/pending_record_error.hpp"
+
+namespace ferrolink::NorixSerialReader {
+
+namespace {
+
+using nlohmann::json;
+
+/// A record is a few kilobytes; images are exactly radioImageSize.
+constexpr std::size_t recordSizeLimit = 1024 * 1024;
+
+/// The members of the record, each required with its type.
+class RecordReader {
+public:
+    RecordReader(const json& object, const std::filesystem::path& record)
+        : object_(object), record_(record) {
+        if (!object_.is_object()) {
+            throw PendingRecordError::malformed(record_, {});
+        }
+    }
+
+    const json& member(const char* key) const {
+        const auto found = object_.find(key);
+        if (found == object_.end()) {
+            throw PendingRecordError::malformed(record_, key);
+        }
+        return *found;
+    }
+    std::string text(const char* key) const {
+        const json& value = member(key);
+        if (!value.is_string()) {
+            throw PendingRecordError::malformed(record_, key);
+        }
+        return value.get<std::string>();
+    }
+    int integer(const char* key) const {
+        const json& value = member(key);
+        if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+            value.get<std::int64_t>() > 1'000'000) {
+            throw PendingRecordError::malformed(record_, key);
+        }
+        return value.get<int>();
+    }
+    std::optional<std::vector<std::string>> optionalTexts(const char* key) const {
+        const json& value = member(key);
+        if (value.is_null()) {
+            return std::nullopt;
+        }
+        if (!value.is_array()) {
+            throw PendingRecordError::malformed(record_, key);
+        }
+        std::vector<std::string> texts;
+        for (const json& entry : value) {
+            if (!entry.is_string()) {
+                throw PendingRecordError::malformed(record_, key);
+            }
+            texts.push_back(entry.get<std::string>());
+        }
+        return texts;
+    }
+
+private:
+    const json& object_;
+    const std::filesystem::path& record_;
+};
+
+/// The bytes of `file`, which must still have the SHA-256 `digest`.
+Bytes verifiedImage(const std::filesystem::path& file, const std::string& digest) {
+    Bytes image = readFileBytes(file, radioImageSize);
+    if (sha256Hex(image) != digest) {
+        throw PendingRecordError::digestMismatch(file);
+    }
+    return image;
+}
+
+}  // namespace
+
+std::filesystem::path savePendingVerification(const NorixPendingVerification& pending,
+                                              const std::string& port, const LinkContext& context) {
+    const NorixLiveReadResult& before = pending.before;
+    const std::filesystem::path folder = before.backupURL.parent_path();
+    const std::string stem = before.backupURL.stem().string();
+    const std::filesystem::path targetPath = folder / (stem + "-pending-target.norixraw");
+    const std::filesystem::path recordPath = folder / (stem + "-pending.json");
+    const WallTime now = context.clock->wallTime();
+
+    json layout = nullptr;
+    if (pending.expectedPhysicalLayout) {
+        layout = *pending.expectedPhysicalLayout;
+    }
+    const json record = {
+        {"ferrolink_version", backupManifestVersion},
+        {"model", std::string(rawValue(before.model))},
+        {"created_at", norixDate(now)},
+        {"source_port", port},
+        {"radio_identity", before.radioIdentity},
+        {"before_backup", before.backupURL.string()},
+        {"before_manifest", before.manifestURL.string()},
+        {"before_sha256", sha256Hex(before.rawData)},
+        {"before_block_count", before.blockCount},
+        {"program_target", targetPath.string()},
+        {"program_target_sha256", sha256Hex(pending.target)},
+        {"plan", json::parse(encodeRadioImage(RadioImage{RadioImage::currentFormatVersion,
+                                                         before.model, now, pending.channels}))},
+        {"write_blocks_acknowledged", pending.acknowledgedBlocks},
+        {"expected_physical_layout", std::move(layout)},
+        {"verification_result", "pending"},
+    };
+    const std::string recordText = norixJSON(record);
+
+    writeRecordFiles({{targetPath, pending.target}, {recordPath, recordText}});
+    return recordPath;
+}
+
+NorixPendingVerification loadPendingVerification(const std::filesystem::path& record) {
+    json document;
+    try {
+        document = json::parse(readFileText(record, recordSizeLimit));
+    } catch (const json::exception&) {
+        throw PendingRecordError::malformed(record, {});
+    }
+    const RecordReader reader(document, record);
+
+    const auto model = radioModelFromRaw(reader.text("model"));
+    if (!model) {
+        throw PendingRecordError::malformed(record, "model");
+    }
+    RadioImage plan;
+    try {
+        plan = decodeRadioImage(reader.member("plan").dump());
+    } catch (const PlanDecodingError&) {
+        throw PendingRecordError::malformed(record, "plan");
+    }
+
+    NorixPendingVerification pending;
+    NorixLiveReadResult& before = pending.before;
+    before.model = *model;
+    before.backupURL = reader.text("before_backup");
+    before.manifestURL = reader.text("before_manifest");
+    before.radioIdentity = reader.text("radio_identity");
+    before.blockCount = reader.integer("before_block_count");
+    pending.channels = std::move(plan.channels);
+    pending.acknowledgedBlocks = reader.integer("write_blocks_acknowledged");
+    pending.expectedPhysicalLayout = reader.optionalTexts("expected_physical_layout");
+    const std::string beforeDigest = reader.text("before_sha256");
+    const std::filesystem::path targetPath = reader.text("program_target");
+    const std::string targetDigest = reader.text("program_target_sha256");
+
+    before.rawData = verifiedImage(before.backupURL, beforeDigest);
+    pending.target = verifiedImage(targetPath, targetDigest);
+    return pending;
+}
+
+}  // namespace ferrolink::NorixSerialReader
