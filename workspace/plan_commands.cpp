@@ -1,15 +1,12 @@
 // The plan commands: validation, the company standard, and the JSON and CSV plan files.
 
-#include <QFileInfo>
 #include <chrono>
 
 #include "formats/csv_codec.hpp"
-#include "formats/radio_image.hpp"
+#include "formats/plan_file.hpp"
 #include "link/record_file.hpp"
 #include "model/company_standard.hpp"
-#include "model/plan_normalization.hpp"
 #include "model/plan_validation.hpp"
-#include "workspace/plan_file_reading.hpp"
 #include "workspace/workspace_fields.hpp"
 #include "workspace/workspace_texts.hpp"
 
@@ -19,10 +16,6 @@ namespace {
 
 std::filesystem::path filePath(const QString& path) {
     return std::filesystem::path(path.toStdString());
-}
-
-bool isCSV(const QString& path) {
-    return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
 }
 
 QString describeCurrentException() {
@@ -53,13 +46,10 @@ void WorkspaceModel::saveWorkspace() {
         return;
     }
     try {
-        const RadioImage image{
-            RadioImage::currentFormatVersion,
-            masterModel().value_or(RadioModel::zp5k),
-            std::chrono::system_clock::now(),
-            channels(),
-        };
-        writeFileAtomically(filePath(*target), encodeRadioImage(image));
+        writeFileAtomically(filePath(*target),
+                            PlanFile::text(PlanFile::Format::json, channels(),
+                                           masterModel().value_or(RadioModel::zp5k),
+                                           std::chrono::system_clock::now()));
     } catch (...) {
         show(WorkspaceTexts::couldNotSaveTitle(), describeCurrentException());
         return;
@@ -75,9 +65,7 @@ void WorkspaceModel::openWorkspace() {
     }
     std::vector<Channel> plan;
     try {
-        const std::string text = readPlanFile(filePath(*source));
-        plan =
-            isCSV(*source) ? CSVCodec::decode(text) : normalized(decodeRadioImage(text).channels);
+        plan = PlanFile::read(filePath(*source)).channels;
     } catch (...) {
         show(WorkspaceTexts::couldNotOpenTitle(), describeCurrentException());
         return;
