@@ -1,8 +1,6 @@
 // Writes the seed corpus of every fuzz target, fuzz/corpus/<target>/<seed>, from frames, images
 // and plan files the project builds itself. The same files come out on every run:
 //   build-fuzz/bin/make_fuzz_corpus fuzz/corpus
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -22,10 +20,12 @@
 #include "sim/radio_frames.hpp"
 #include "sim/sample_image.hpp"
 #include "sim/virtual_clock.hpp"
+#include "tools/raw_deflate.hpp"
 
 using namespace ferrolink;
 namespace RadioFrames = ferrolink::sim::RadioFrames;
 namespace StreamScript = ferrolink::fuzz::StreamScript;
+using ferrolink::tools::deflateRaw;
 
 namespace {
 
@@ -290,25 +290,6 @@ void writePlanSeeds(const Corpus& corpus) {
     corpus.write(json, "offset-date",
                  std::string_view(R"({"channels":[],"createdAt":"2026-12-03T23:05:00.250+01:00",)"
                                   R"("formatVersion":2.0,"model":"ZP5K"})"));
-}
-
-Bytes deflateRaw(const Bytes& bytes) {
-    z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("deflateInit2 failed");
-    }
-    Bytes out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        throw std::runtime_error("deflate failed");
-    }
-    return out;
 }
 
 Bytes resourceSeed(std::uint8_t flags, std::uint16_t size, const Bytes& rest) {

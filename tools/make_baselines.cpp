@@ -4,7 +4,6 @@
 //     make_baselines /path/to/source
 
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,29 +12,12 @@
 
 #include "formats/digest.hpp"
 #include "tools/baseline_images.hpp"
+#include "tools/raw_deflate.hpp"
 
 namespace {
 
 using ferrolink::Bytes;
-
-Bytes deflateRaw(const Bytes& image) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("deflateInit2 failed");
-    }
-    Bytes out(deflateBound(&stream, image.size()));
-    stream.next_in = const_cast<Bytef*>(image.data());
-    stream.avail_in = static_cast<uInt>(image.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        throw std::runtime_error("deflate did not finish");
-    }
-    return out;
-}
+using ferrolink::tools::deflateRaw;
 
 std::string base64(const Bytes& data) {
     std::string text(4 * ((data.size() + 2) / 3) + 1, '\0');
