@@ -1,10 +1,6 @@
 #include "tests/campaign/invariants.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
 
@@ -12,6 +8,7 @@
 #include "link/frames.hpp"
 #include "link/read_ranges.hpp"
 #include "programming/write_plans.hpp"
+#include "support/file_contents.hpp"
 
 namespace ferrolink::campaign {
 
@@ -91,16 +88,6 @@ std::vector<std::string> writeOrderViolations(const std::vector<sim::ReceivedFra
 
 namespace {
 
-Bytes contentsOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool readOnly(const fs::path& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & 07777) == 0444;
-}
-
 std::string digestNamed(const FolderSnapshot& files, const fs::path& path) {
     const auto name = path.filename().string();
     const auto file = files.find(name);
@@ -143,7 +130,7 @@ FolderSnapshot snapshot(const fs::path& folder) {
     FolderSnapshot files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-        files[entry.path().filename().string()] = contentsOf(entry.path());
+        files[entry.path().filename().string()] = test_support::contentsOf(entry.path());
     }
     return files;
 }
@@ -166,7 +153,7 @@ std::vector<std::string> fileViolations(const fs::path& folder, const FolderSnap
         if (!newFilesAllowed) {
             violations.push_back(name + ": written by a step that failed before its backup");
         }
-        if (!readOnly(folder / name)) {
+        if (test_support::modeOf(folder / name) != 0444) {
             violations.push_back(name + ": not read-only");
         }
         checkNewFile(name, contents, after, violations);

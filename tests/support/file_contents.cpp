@@ -2,14 +2,18 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
+#include <limits>
+
+#include "formats/file_reading.hpp"
 
 namespace ferrolink::test_support {
 
 Bytes contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    try {
+        return readFileBytes(path, std::numeric_limits<std::size_t>::max());
+    } catch (const std::filesystem::filesystem_error&) {
+        return {};
+    }
 }
 
 mode_t modeOf(const std::filesystem::path& path) {
