@@ -1,6 +1,6 @@
-// Ports the benchmarks put between the link and a pseudo-terminal: a pass-through base, the
-// pseudo-terminal's own port that lets the modem-control pulse pass, and the baseline reader's
-// port that sleeps a millisecond between polls.
+// Ports the benchmarks put between the link and a pseudo-terminal: the pseudo-terminal's own port
+// that lets the modem-control pulse pass, and the baseline reader's port that sleeps a millisecond
+// between polls.
 
 #pragma once
 
@@ -13,28 +13,11 @@
 
 #include "link/posix_serial_port.hpp"
 #include "link/serial_port.hpp"
+#include "sim/forwarding_port.hpp"
 
 namespace ferrolink::bench {
 
-/// Passes every call to the port it wraps; subclasses change one call.
-class ForwardingPort : public SerialPort {
-public:
-    explicit ForwardingPort(std::unique_ptr<SerialPort> inner) : inner_(std::move(inner)) {}
-
-    int applyLineSettings() override { return inner_->applyLineSettings(); }
-    int setModemLines(bool asserted) override { return inner_->setModemLines(asserted); }
-    void flush() override { inner_->flush(); }
-    IoResult read(std::uint8_t* into, std::size_t capacity) override {
-        return inner_->read(into, capacity);
-    }
-    IoResult write(const std::uint8_t* from, std::size_t count) override {
-        return inner_->write(from, count);
-    }
-    void waitForInput(Duration limit) override { inner_->waitForInput(limit); }
-
-private:
-    std::unique_ptr<SerialPort> inner_;
-};
+using sim::ForwardingPort;
 
 /// The POSIX port on a pseudo-terminal. A pseudo-terminal has no modem lines and refuses the
 /// DTR/RTS calls with ENOTTY; that refusal counts as done, so the conversation can go on as it

@@ -1,28 +1,22 @@
 #include "support/port_gate.hpp"
 
+#include "sim/forwarding_port.hpp"
+
 namespace ferrolink::test_support {
 
 /// A port that counts its writes and passes each through the gate.
-class GatedPort final : public SerialPort {
+class GatedPort final : public sim::ForwardingPort {
 public:
     GatedPort(PortGate& gate, std::unique_ptr<SerialPort> inner)
-        : gate_(gate), inner_(std::move(inner)) {}
+        : ForwardingPort(std::move(inner)), gate_(gate) {}
 
-    int applyLineSettings() override { return inner_->applyLineSettings(); }
-    int setModemLines(bool asserted) override { return inner_->setModemLines(asserted); }
-    void flush() override { inner_->flush(); }
-    IoResult read(std::uint8_t* into, std::size_t capacity) override {
-        return inner_->read(into, capacity);
-    }
     IoResult write(const std::uint8_t* from, std::size_t count) override {
         gate_.beforeWrite(++writes_);
-        return inner_->write(from, count);
+        return ForwardingPort::write(from, count);
     }
-    void waitForInput(Duration limit) override { inner_->waitForInput(limit); }
 
 private:
     PortGate& gate_;
-    std::unique_ptr<SerialPort> inner_;
     int writes_ = 0;
 };
 
