@@ -186,7 +186,7 @@ private:
             step.act();
         } else if (stepClock_.elapsed() > stepTimeoutMilliseconds) {
             finish(1, QStringLiteral("timed out waiting to ") + step.description +
-                          QStringLiteral("; status: ") + view_.workspace().liveReadStatus());
+                          QStringLiteral("; status: ") + view_.workspace().values().liveReadStatus);
         }
     }
 
@@ -257,7 +257,7 @@ private:
 
     /// Picks `entry` in the picker named `name` with the keyboard, as a technician would.
     void choose(const QString& name, const QString& entry) {
-        QAccessibleInterface* control = findAccessible(&app_.window(), name);
+        QAccessibleInterface* control = findAccessible(&app_.window(), name, QAccessible::ComboBox);
         auto* picker = control ? qobject_cast<QComboBox*>(control->object()) : nullptr;
         if (!picker) {
             finish(1, QStringLiteral("no picker named ") + name);

@@ -12,6 +12,7 @@
 #include "app/demo/demo_driver.hpp"
 #include "app/demo/demo_faults_menu.hpp"
 #include "app/display_check.hpp"
+#include "ferrolink_version.hpp"
 #include "ui/dialog_file_chooser.hpp"
 #include "ui/ferrolink_app.hpp"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ferrolink demo"));
-    QApplication::setApplicationVersion(QStringLiteral("2.6.0"));
+    QApplication::setApplicationVersion(QString::fromUtf8(ferrolinkVersion));
 
     demo::DemoCables cables(demo::demoSpeedFromEnvironment());
     DialogFileChooser dialogs;
