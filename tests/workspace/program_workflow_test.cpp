@@ -7,6 +7,7 @@
 
 #include "formats/rcd_codec.hpp"
 #include "link/frames.hpp"
+#include "programming/pending_record.hpp"
 #include "support/file_contents.hpp"
 #include "support/printers.hpp"
 #include "workspace_fixture.hpp"
@@ -81,6 +82,32 @@ TEST_P(WorkspaceModelTest, ProgramWritesTheCompanyPlanAndOpensTheCompletePanel) 
     // Ready state untouched until the write is verified or moved past.
     EXPECT_EQ(workspace().values().autoReadyModel, model);
     EXPECT_EQ(radio().storedWrites(), 630u);
+}
+
+TEST_P(WorkspaceModelTest, AnAcknowledgedWriteIsSavedForTheCommandLineToVerifyLater) {
+    ASSERT_NO_FATAL_FAILURE(readRadio());
+    const auto backup = workspace().values().liveResults.at(GetParam()).backupURL;
+    ASSERT_NO_FATAL_FAILURE(program());
+    const WorkspaceValues& values = workspace().values();
+    const std::filesystem::path record = values.unverifiedWriteRecord;
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(record.parent_path(), backup.parent_path());
+    EXPECT_EQ(values.unverifiedWritePort, cable);
+    // The command line's own record: read-only, and it loads back as the write.
+    EXPECT_EQ(std::filesystem::status(record).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+    EXPECT_EQ(NorixSerialReader::loadPendingVerification(record), values.pendingVerification);
+
+    // Moved past, the write keeps its record; verified, it has none left to name.
+    workspace().acknowledgeProgramComplete();
+    EXPECT_EQ(workspace().values().unverifiedWriteRecord, record);
+    radio().powerCycle();
+    workspace().verifyOptional(cable);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_EQ(workspace().values().noticeTitle, nameOf(GetParam()) + " programming verified");
+    EXPECT_TRUE(workspace().values().unverifiedWriteRecord.empty());
+    EXPECT_TRUE(std::filesystem::exists(record));
 }
 
 TEST_F(WorkspaceTest, ChannelAnnounceCheckboxChoosesOnOrOffNeverPreserve) {
