@@ -154,6 +154,7 @@ void ContentView::renderOverlays() {
     // disabled for the keyboard, the mouse and the accessibility interface alike.
     const auto panel = ferrolink::resultPanel(values);
     const bool covered = panel.has_value();
+    setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
     mainBar_->setEnabled(!covered);
     advanced_->setEnabled(!covered);
     refreshConnection_->setEnabled(!covered && refreshConnectionEnabled(values));
