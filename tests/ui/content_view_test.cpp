@@ -277,6 +277,13 @@ TEST(ContentView, EveryControlIsNamedAsItIsLabelled) {
         ASSERT_TRUE(picker) << name.toStdString();
         EXPECT_TRUE(qobject_cast<QComboBox*>(picker->object()));
     }
+    // On the screen, the radio type picker's label shows; the cable picker's entries say enough.
+    QAccessibleInterface* typeLabel =
+        findAccessible(&window.window(), QStringLiteral("Radio type"), QAccessible::StaticText);
+    ASSERT_TRUE(typeLabel);
+    EXPECT_TRUE(static_cast<QWidget*>(typeLabel->object())->isVisible());
+    EXPECT_FALSE(findAccessible(&window.window(), QStringLiteral("Programming cable"),
+                                QAccessible::StaticText));
 
     // Pressed through the accessibility interface, they act.
     ASSERT_TRUE(window.press(QStringLiteral("Channel Announce")));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QMessageBox>
 #include <QTest>
 
 #include "sim/fault_plan.hpp"
@@ -92,6 +93,18 @@ TEST(Screenshots, ReadFailed) {
     window.read();
     ASSERT_TRUE(window.view().resultPanel().isVisible());
     capture(window, QStringLiteral("read-failed"));
+}
+
+TEST(Screenshots, FailureNotice) {
+    WindowFixture window;
+    window.read();
+    window.link.radio().faults().replies.push_back(sim::ReplyFault::silence(sim::RequestMatch{}));
+    ASSERT_TRUE(window.press(QStringLiteral("Program")));
+    ASSERT_TRUE(waitUntil([&] { return window.view().notice() != nullptr; }));
+    QTest::qWait(50);
+    const QString file = folder() + QStringLiteral("/notice-failure.png");
+    ASSERT_TRUE(window.view().notice()->grab().save(file)) << file.toStdString();
+    std::printf("%s\n", file.toLocal8Bit().constData());
 }
 
 TEST(Screenshots, AdvancedWithTheTable) {
