@@ -143,10 +143,7 @@ void MainBar::radioTypeChosen(int index) {
 }
 
 void MainBar::cableChosen(int index) {
-    const QString path = cable_->itemData(index).toString();
-    if (path != workspace_.values().autoPort) {
-        workspace_.setAutoPort(path);
-    }
+    workspace_.setAutoPort(cable_->itemData(index).toString());
 }
 
 void MainBar::renderCables() {

@@ -34,7 +34,7 @@ public:
     const WorkspaceValues& values() const;
     /// The plan, which the channel table binds to: `values().channels`.
     const std::vector<Channel>& channels() const;
-    /// The program's version, e.g. "2.6.0".
+    /// The program's version, from the build's project version.
     static QString version();
 
     // What the window's controls change directly.
