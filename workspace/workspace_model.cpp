@@ -1,6 +1,7 @@
 #include "workspace/workspace_model.hpp"
 
 #include "link/backup.hpp"
+#include "workspace/cable_watch.hpp"
 #include "workspace/workspace_fields.hpp"
 
 namespace ferrolink {
@@ -21,6 +22,9 @@ WorkspaceModel::WorkspaceModel(WorkspaceEnvironment environment, QObject* parent
     : QObject(parent), state_(std::make_unique<State>(*this, std::move(environment))) {
     state_->setChannels(defaultPlan());
     refreshPorts();
+    if (const auto& environment = state_->environment(); !environment.deviceFolder.empty()) {
+        new CableWatch(*this, environment.deviceFolder, environment.deviceNames);
+    }
 }
 
 WorkspaceModel::~WorkspaceModel() {

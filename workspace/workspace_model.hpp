@@ -27,8 +27,8 @@ class WorkspaceModel : public QObject {
     Q_PROPERTY(QString autoReadyPort READ autoReadyPort NOTIFY autoReadyPortChanged)
     Q_PROPERTY(QString noticeTitle READ noticeTitle NOTIFY noticeTitleChanged)
     Q_PROPERTY(QString noticeMessage READ noticeMessage NOTIFY noticeMessageChanged)
-    Q_PROPERTY(bool showingNotice READ showingNotice WRITE setShowingNotice NOTIFY
-                   showingNoticeChanged)
+    Q_PROPERTY(
+        bool showingNotice READ showingNotice WRITE setShowingNotice NOTIFY showingNoticeChanged)
     Q_PROPERTY(bool showingReadFailure READ showingReadFailure WRITE setShowingReadFailure NOTIFY
                    showingReadFailureChanged)
     Q_PROPERTY(QString readFailureMessage READ readFailureMessage NOTIFY readFailureMessageChanged)
@@ -99,6 +99,9 @@ public:
 
     // Cables and connection.
     void refreshPorts();
+    /// The stable name of the cable at `path` ("/dev/serial/by-id/…"), which stays the same
+    /// whichever socket it is plugged into; empty when the system shows none.
+    QString stableCableName(const QString& path) const;
     void selectedRadioTypeChanged();
     void refreshConnection();
     void show(const QString& title, const QString& message);
