@@ -27,8 +27,8 @@ class WorkspaceModel : public QObject {
     Q_PROPERTY(QString autoReadyPort READ autoReadyPort NOTIFY autoReadyPortChanged)
     Q_PROPERTY(QString noticeTitle READ noticeTitle NOTIFY noticeTitleChanged)
     Q_PROPERTY(QString noticeMessage READ noticeMessage NOTIFY noticeMessageChanged)
-    Q_PROPERTY(
-        bool showingNotice READ showingNotice WRITE setShowingNotice NOTIFY showingNoticeChanged)
+    Q_PROPERTY(bool showingNotice READ showingNotice WRITE setShowingNotice NOTIFY
+                   showingNoticeChanged)
     Q_PROPERTY(bool showingReadFailure READ showingReadFailure WRITE setShowingReadFailure NOTIFY
                    showingReadFailureChanged)
     Q_PROPERTY(QString readFailureMessage READ readFailureMessage NOTIFY readFailureMessageChanged)
