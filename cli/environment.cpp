@@ -47,6 +47,7 @@ Environment systemEnvironment(std::string programName) {
         [] { return deviceNames(); },
         system.clock,
         temporaryFolder(),
+        [](const RadioPort& port) { return describeCable(port); },
     };
     environment.programName = std::move(programName);
     return environment;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/cable_details.hpp"
 #include "link/clock.hpp"
 #include "link/link_context.hpp"
 
@@ -38,6 +39,8 @@ struct Machine {
     Clock* clock = nullptr;
     /// Where the demo makes the folder of its simulated radio's files.
     std::filesystem::path scratchFolder;
+    /// What tells a cable apart: its stable name, USB ids and serial number; none when unset.
+    std::function<CableDetails(const RadioPort& port)> describeCable;
 };
 
 /// Everything a command runs against; `programName` is how the program was started, for the

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
 
 namespace ferrolink {
@@ -47,6 +48,9 @@ int PosixSerialPort::applyLineSettings() {
     if (::tcsetattr(fd_, TCSANOW, &attributes) != 0) {
         return errno;
     }
+    // Replies are taken the moment they are in, not when the adapter's driver gets round to
+    // handing them over; a driver that cannot do that is used as it is.
+    requestLowLatency(fd_);
     return 0;
 }
 

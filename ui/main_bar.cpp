@@ -159,7 +159,13 @@ void MainBar::renderCables() {
         cable_->addItem(QStringLiteral("Choose programming cable…"), QString());
         for (const RadioPort& port : ports) {
             const auto name = std::filesystem::path(port.path).filename().string();
-            cable_->addItem(QString::fromStdString(name), QString::fromStdString(port.path));
+            const QString path = QString::fromStdString(port.path);
+            cable_->addItem(QString::fromStdString(name), path);
+            // The stable name tells the cables apart: the device name changes with the socket.
+            const QString stable = workspace_.stableCableName(path);
+            if (!stable.isEmpty()) {
+                cable_->setItemData(cable_->count() - 1, stable, Qt::ToolTipRole);
+            }
         }
     }
     const int chosen = cable_->findData(workspace_.values().autoPort);

@@ -49,6 +49,9 @@ public:
 
     // Cables and connection.
     void refreshPorts();
+    /// The stable name of the cable at `path` ("/dev/serial/by-id/…"), which stays the same
+    /// whichever socket it is plugged into; empty when the system shows none.
+    QString stableCableName(const QString& path) const;
     /// The radio type picker: chooses `model` and resets what the previous model left. Refused
     /// while a radio is being read or written or a write awaits verification.
     void chooseRadioModel(std::optional<RadioModel> model);

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolTip>
 
+#include "link/cable_discovery.hpp"
 #include "sim/fault_plan.hpp"
+#include "support/fake_device_tree.hpp"
 #include "support/window_fixture.hpp"
 #include "ui/channel_table.hpp"
 #include "ui/prominent_button.hpp"
@@ -115,6 +120,64 @@ TEST(Screenshots, AdvancedWithTheTable) {
     ChannelTable& table = window.advanced().table();
     table.scrollTo(table.model()->index(11, 0), QAbstractItemView::PositionAtTop);
     capture(window, QStringLiteral("advanced"));
+}
+
+/// The picker's list open, with the tooltip of its entry `row`, drawn over the window at their
+/// places on the screen.
+QPixmap pickerWithTooltip(QMainWindow& top, QComboBox& picker, int row) {
+    picker.showPopup();
+    QTest::qWait(100);
+    QAbstractItemView& list = *picker.view();
+    list.setCurrentIndex(list.model()->index(row, 0));  // the entry under the pointer
+    const QRect entry = list.visualRect(list.model()->index(row, 0));
+    QToolTip::showText(list.viewport()->mapToGlobal(entry.center()),
+                       picker.itemData(row, Qt::ToolTipRole).toString(), list.viewport());
+    QTest::qWait(200);
+    std::vector<QWidget*> layers{&top, list.window()};
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            layers.push_back(widget);
+        }
+    }
+    QRect bounds;
+    for (QWidget* layer : layers) {
+        bounds |= QRect(layer->mapToGlobal(QPoint(0, 0)), layer->size());
+    }
+    QPixmap shot(bounds.size());
+    shot.fill(Qt::darkGray);
+    QPainter painter(&shot);
+    for (QWidget* layer : layers) {
+        painter.drawPixmap(layer->mapToGlobal(QPoint(0, 0)) - bounds.topLeft(), layer->grab());
+    }
+    return shot;
+}
+
+TEST(Screenshots, CablePickerTooltip) {
+    test_support::FakeDeviceTree fake;
+    fake.addDevice("ttyUSB0");
+    fake.addDevice("ttyUSB1");
+    fake.addStableName("ttyUSB0", "usb-Maker_Cable_FL0001-if00-port0");
+    fake.addStableName("ttyUSB1", "usb-Maker_Cable_FL0002-if00-port0");
+    test_support::SimulatedLink link(RadioModel::zp5k);
+    test_support::ScriptedFiles files;
+    WorkspaceEnvironment environment;
+    environment.radio = link.context;
+    environment.deviceNames = [&fake] { return deviceNames(fake.devices()); };
+    environment.files = &files;
+    environment.deviceFolder = fake.devices();
+    FerrolinkApp app(std::move(environment));
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    QMainWindow& top = app.window();
+    top.resize(top.sizeHint());
+    QTest::qWait(50);
+
+    const QPixmap shot = pickerWithTooltip(top, app.content().mainBar().cablePicker(), 2);
+    QDir().mkpath(folder());
+    const QString file = folder() + QStringLiteral("/cable-picker-tooltip.png");
+    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    std::printf("%s %dx%d\n", file.toLocal8Bit().constData(), shot.width(), shot.height());
+    app.content().mainBar().cablePicker().hidePopup();
 }
 
 }  // namespace
