@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <ostream>
 
 #include "cli/commands.hpp"
 #include "cli/options.hpp"
@@ -18,9 +19,14 @@ struct ProgramOptions {
 int programRadios(const ProgramOptions& options, const Environment& environment) {
     const auto cables = cablesOf(options.ports, environment.machine.backupFolder);
     const Console& console = environment.console;
-    WriteSignals signals(console.terminal        ? console.terminal
-                         : console.errIsTerminal ? console.err
-                                                 : nullptr);
+    std::ostream* terminal = console.terminal        ? console.terminal
+                             : console.errIsTerminal ? console.err
+                                                     : nullptr;
+    WriteSignals::Tell tell;
+    if (terminal != nullptr) {
+        tell = [terminal](const std::string& text) { *terminal << "\n" << text << std::flush; };
+    }
+    WriteSignals signals(tell, console.width);
     const int status =
         programPass(cables, options.model, options.channelAnnounce, options.json,
                     environment.machine, environment, technicianPowerCycle(environment), &signals);

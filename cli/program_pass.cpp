@@ -30,9 +30,11 @@ std::string joinedPorts(const std::vector<const RadioRun*>& runs) {
 }
 
 /// Reads and writes one radio. With `signals`, a held signal stops the read, keeps the write
-/// from starting, or waits for the write and its record to end.
+/// from starting, or waits for the write and its record to end; `tell`, when given, tells the
+/// technician so in place of the signals' own way.
 void guardedReadAndWrite(RadioRun& run, ChannelAnnounceMode channelAnnounce,
-                         const LinkContext& link, WriteSignals* signals) {
+                         const LinkContext& link, WriteSignals* signals,
+                         const WriteSignals::Tell& tell) {
     if (signals == nullptr) {
         readStep(run, link);
         writeStep(run, channelAnnounce, link);
@@ -51,7 +53,7 @@ void guardedReadAndWrite(RadioRun& run, ChannelAnnounceMode channelAnnounce,
         return;
     }
     LinkContext writing = link;
-    writing.progress = signals->tellingHeldSignal(link.progress, *link.clock);
+    writing.progress = signals->tellingHeldSignal(link.progress, *link.clock, tell);
     writeStep(run, channelAnnounce, writing);
     signals->endWrite();
 }
@@ -70,8 +72,13 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
 
     {
         ProgressBoard board(*console.err, console.errIsTerminal, console.width, portsOf(cables));
+        // The progress lines are redrawn in place: a notice goes above them.
+        WriteSignals::Tell tell;
+        if (signals != nullptr && signals->tells() && console.errIsTerminal) {
+            tell = [&board](const std::string& text) { board.note(text); };
+        }
         onEveryCable(cables, machine, board, [&](std::size_t index, const LinkContext& link) {
-            guardedReadAndWrite(runs[index], channelAnnounce, link, signals);
+            guardedReadAndWrite(runs[index], channelAnnounce, link, signals, tell);
             board.finish(index, runs[index].failed() ? "Failed" : "Written");
         });
     }

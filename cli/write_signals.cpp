@@ -1,5 +1,7 @@
 #include "cli/write_signals.hpp"
 
+#include "cli/text_wrap.hpp"
+
 #include <signal.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <csignal>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -55,8 +56,8 @@ public:
 
 }  // namespace
 
-WriteSignals::WriteSignals(std::ostream* terminal, std::function<void(int signal)> end)
-    : terminal_(terminal), end_(end ? std::move(end) : endBySignal) {
+WriteSignals::WriteSignals(Tell tell, int width, std::function<void(int signal)> end)
+    : tell_(std::move(tell)), width_(width), end_(end ? std::move(end) : endBySignal) {
     writesGoingOn.store(0);
     held.store(0);
     struct sigaction action {};
@@ -103,13 +104,18 @@ ProgressCallback WriteSignals::stoppingReads(ProgressCallback progress) const {
     };
 }
 
-ProgressCallback WriteSignals::tellingHeldSignal(ProgressCallback progress, Clock& clock) {
+ProgressCallback WriteSignals::tellingHeldSignal(ProgressCallback progress, Clock& clock,
+                                                 Tell tell) {
     struct Pace {
         std::optional<Duration> start;
         int startDone = 0;
     };
     auto pace = std::make_shared<Pace>();
-    return [this, progress = std::move(progress), &clock, pace](const Progress& step) {
+    if (!tell) {
+        tell = tell_;
+    }
+    return [this, progress = std::move(progress), &clock, pace,
+            tell = std::move(tell)](const Progress& step) {
         if (progress) {
             progress(step);
         }
@@ -127,21 +133,20 @@ ProgressCallback WriteSignals::tellingHeldSignal(ProgressCallback progress, Cloc
         const int done = step.done - pace->startDone;
         const double elapsed = std::chrono::duration<double>(clock.now() - *pace->start).count();
         const double perBlock = done > 0 ? elapsed / done : nominalBlockSeconds;
-        tell(perBlock * left);
+        if (tell) {
+            tell(notice(perBlock * left, width_));
+        }
     };
 }
 
-void WriteSignals::tell(double secondsLeft) {
-    if (terminal_ == nullptr) {
-        return;
-    }
+std::string WriteSignals::notice(double secondsLeft, int width) {
     const long seconds = std::max(1L, std::lround(std::ceil(secondsLeft)));
-    const std::lock_guard lock(tellMutex_);
-    *terminal_ << "\nThe write cannot be stopped safely: a radio written half-way does not work. "
-                  "It finishes in about "
-               << seconds << (seconds == 1 ? " second" : " seconds")
-               << "; then its outcome is printed, its record saved, and the program ends."
-               << std::endl;
+    return wrapped(
+        "The write cannot be stopped safely: a radio written half-way does not work. "
+        "It finishes in about " +
+            std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+            "; then its outcome is printed, its record saved, and the program ends.",
+        static_cast<std::size_t>(std::max(width - 1, 20)));
 }
 
 void WriteSignals::endIfHeld() const {

@@ -2,8 +2,7 @@
 
 #include <atomic>
 #include <functional>
-#include <iosfwd>
-#include <mutex>
+#include <string>
 
 #include "link/clock.hpp"
 #include "link/progress.hpp"
@@ -20,10 +19,13 @@ namespace ferrolink::cli {
 /// One at a time: it installs its handlers when made and puts the earlier ones back when it goes.
 class WriteSignals {
 public:
-    /// `terminal` is where the technician is told why the program does not end yet (nothing is
-    /// said without one); `end` ends the program with a held signal (by default its default
-    /// action, which ends the process as the signal would have).
-    explicit WriteSignals(std::ostream* terminal, std::function<void(int signal)> end = {});
+    /// Prints a notice to the technician at the terminal.
+    using Tell = std::function<void(const std::string& text)>;
+
+    /// `tell` is how the technician is told why the program does not end yet (nothing is said
+    /// without it), in lines of at most `width` columns; `end` ends the program with a held
+    /// signal (by default its default action, which ends the process as the signal would have).
+    explicit WriteSignals(Tell tell, int width = 80, std::function<void(int signal)> end = {});
     ~WriteSignals();
     WriteSignals(const WriteSignals&) = delete;
     WriteSignals& operator=(const WriteSignals&) = delete;
@@ -39,20 +41,25 @@ public:
 
     /// `progress` for a read: it stops the read (by throwing) once a signal is held.
     ProgressCallback stoppingReads(ProgressCallback progress) const;
-    /// `progress` for a write: once a signal is held, it tells the terminal, once, that the
-    /// write cannot be stopped safely and about how long it still takes, timed with `clock`.
-    ProgressCallback tellingHeldSignal(ProgressCallback progress, Clock& clock);
+    /// `progress` for a write: once a signal is held, it tells the technician, once, that the
+    /// write cannot be stopped safely and about how long it still takes, timed with `clock`;
+    /// through `tell` when given (a progress board on the same terminal), else as made.
+    ProgressCallback tellingHeldSignal(ProgressCallback progress, Clock& clock, Tell tell = {});
+
+    /// The notice, for a write that ends in about `secondsLeft`, wrapped to `width` columns.
+    static std::string notice(double secondsLeft, int width);
 
     /// Ends the program with the held signal, if there is one.
     void endIfHeld() const;
 
-private:
-    void tell(double secondsLeft);
+    /// Whether there is anyone to tell.
+    bool tells() const { return static_cast<bool>(tell_); }
 
-    std::ostream* terminal_;
+private:
+    Tell tell_;
+    int width_;
     std::function<void(int)> end_;
     std::atomic<bool> told_{false};
-    std::mutex tellMutex_;
 };
 
 }  // namespace ferrolink::cli

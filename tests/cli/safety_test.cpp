@@ -147,7 +147,8 @@ TEST(WriteSignalsTest, ASignalDuringTheWriteWaitsForTheWriteItsRecordAndItsOutco
         std::vector<int> ended;
         int status = -1;
         {
-            WriteSignals signals(&terminal, [&](int held) { ended.push_back(held); });
+            WriteSignals signals([&](const std::string& text) { terminal << text; }, 80,
+                                 [&](int held) { ended.push_back(held); });
             status = programPass(cablesOf({usb0}, bench.backups()), RadioModel::zp5k,
                                  ChannelAnnounceMode::off, false, machine, bench.environment(),
                                  technicianPowerCycle(bench.environment()), &signals);
@@ -171,7 +172,7 @@ TEST(WriteSignalsTest, ASignalDuringTheWriteWaitsForTheWriteItsRecordAndItsOutco
 TEST(WriteSignalsDeathTest, OutsideAWriteASignalEndsTheProgramAtOnce) {
     EXPECT_EXIT(
         {
-            WriteSignals signals(nullptr);
+            WriteSignals signals({});
             std::raise(SIGTERM);
             std::cerr << "went on";
             std::_Exit(0);
@@ -182,7 +183,7 @@ TEST(WriteSignalsDeathTest, OutsideAWriteASignalEndsTheProgramAtOnce) {
 TEST(WriteSignalsDeathTest, AHeldSignalEndsTheProgramWithItsStatusAfterTheWrite) {
     EXPECT_EXIT(
         {
-            WriteSignals signals(nullptr);
+            WriteSignals signals({});
             if (signals.beginWrite()) {
                 std::raise(SIGHUP);
                 std::cerr << "write finished";
