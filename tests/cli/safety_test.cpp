@@ -14,9 +14,11 @@
 
 #include "cli/cable_runs.hpp"
 #include "cli/program_pass.hpp"
+#include "cli/progress_board.hpp"
 #include "cli/terminal.hpp"
 #include "cli/write_signals.hpp"
 #include "cli_bench.hpp"
+#include "sim/virtual_clock.hpp"
 #include "support/printers.hpp"
 #include "support/temp_folder.hpp"
 
@@ -166,6 +168,28 @@ TEST(WriteSignalsTest, ASignalDuringTheWriteWaitsForTheWriteItsRecordAndItsOutco
                           [](const std::string& file) { return file.ends_with("-pending.json"); }),
             1)
             << signal;
+    }
+}
+
+TEST(WriteSignalsTest, TheNoticeGoesAboveTheProgressLinesWhichAreDrawnAgainBeneathIt) {
+    std::ostringstream terminal;
+    sim::VirtualClock clock;
+    ProgressBoard board(terminal, true, 60, {"/dev/ttyUSB0", "/dev/ttyUSB1"});
+    board.callback(0, clock)({ProgressPhase::writing, 300, 630});
+    terminal.str({});
+
+    const std::string notice = WriteSignals::notice(8.2, 60);
+    board.note(notice);
+    // Back over both lines (and the ^C the terminal echoed beneath them), cleared, the notice,
+    // then both lines anew: the next redraw goes back over them, not over the notice.
+    EXPECT_EQ(terminal.str().substr(0, 8 + notice.size()), "\r\x1b[2A\x1b[J" + notice);
+    EXPECT_THAT(notice, HasSubstr("about 9 seconds"));
+    const std::string boardLines = terminal.str().substr(8 + notice.size());
+    EXPECT_EQ(std::count(boardLines.begin(), boardLines.end(), '\n'), 2);
+    EXPECT_EQ(boardLines.find("\x1b[2A"), std::string::npos);
+    std::istringstream lines(notice);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 59u) << line;
     }
 }
 
