@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "cli/failure.hpp"
+#include "cli/same_device.hpp"
 
 namespace ferrolink::cli {
 
@@ -30,6 +31,7 @@ std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
     if (ports.empty()) {
         throw UsageError("Name the programming cable with --port.");
     }
+    requireDistinctDevices(ports);
     std::set<std::string> paths;
     std::set<std::string> devices;
     std::vector<Cable> cables;

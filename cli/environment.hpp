@@ -23,6 +23,12 @@ struct Console {
     bool errIsTerminal = false;
     /// Columns of the terminal on standard error.
     int width = 80;
+    /// The controlling terminal, for what the technician must see whatever standard error
+    /// points at (the power-cycle question); none without one.
+    std::ostream* terminal = nullptr;
+    /// Discards what was typed at the terminal on standard input and not read yet; none when
+    /// standard input is not a terminal.
+    std::function<void()> discardTypedInput = {};
 };
 
 /// What the commands need of the machine. The program gives the real one; the demo and the tests

@@ -56,7 +56,8 @@ const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
         {ExitCode::success, "success"},
         {ExitCode::internal, "unexpected failure of the program"},
         {ExitCode::usage, "the command line is not valid"},
-        {ExitCode::cable, "the cable could not be opened or configured"},
+        {ExitCode::cable,
+         "the cable could not be opened or configured, or another program is using it"},
         {ExitCode::radio,
          "the radio did not answer, stopped answering, is not the radio expected or holds no "
          "valid image; nothing was written"},

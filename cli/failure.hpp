@@ -16,7 +16,7 @@ enum class ExitCode : int {
     internal = 1,
     /// The command line is not valid.
     usage = 2,
-    /// The cable could not be opened or configured.
+    /// The cable could not be opened or configured, or another program holds it.
     cable = 3,
     /// The radio did not answer, stopped answering, is not the radio expected, or holds no valid
     /// image. Nothing was written.

@@ -100,6 +100,19 @@ void ProgressBoard::close() {
     closed_ = true;
 }
 
+void ProgressBoard::note(const std::string& text) {
+    const std::lock_guard lock(mutex_);
+    if (!enabled_ || closed_ || !drawn_) {
+        terminal_ << text << std::flush;
+        return;
+    }
+    // Back to the board's first line, cleared to the end of the screen (with whatever the
+    // terminal echoed below it), the text, and the board again.
+    terminal_ << "\r\x1b[" << states_.size() << "A\x1b[J" << text;
+    drawn_ = false;
+    draw(true);
+}
+
 void ProgressBoard::draw(bool force) {
     if (!enabled_ || closed_) {
         return;

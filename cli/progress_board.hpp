@@ -37,6 +37,10 @@ public:
     /// Draws the final state; nothing is drawn after it.
     void close();
 
+    /// Prints `text` (whole lines) above the board, which is drawn again beneath it; without a
+    /// board, prints it as it is.
+    void note(const std::string& text);
+
     /// The text of one line, `width` columns at most.
     struct Line {
         std::string label;

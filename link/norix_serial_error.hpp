@@ -24,8 +24,14 @@ public:
     };
 
     static NorixSerialError openFailed(const std::string& text);
+    /// An openFailed of its own: the cable is held by another program (or another operation of
+    /// this one). Nothing was sent.
+    static NorixSerialError cableInUse();
     static NorixSerialError configureFailed(const std::string& text);
     static NorixSerialError wrongModel(const std::string& expected, const std::string& identity);
+    /// A wrongModel of its own: the verification read found another radio than the one written.
+    static NorixSerialError differentRadio(const std::string& writtenIdentity,
+                                           const std::string& identity);
     static NorixSerialError blockReadFailed(std::int64_t address);
     static NorixSerialError writePreparationFailed(const std::string& text);
     static NorixSerialError writeBlockFailed(std::int64_t address, const std::string& text);

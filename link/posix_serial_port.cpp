@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/cable_lock.hpp"
 #include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
 
@@ -17,12 +18,21 @@ namespace ferrolink {
 PosixSerialPort::PosixSerialPort(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
+        // A terminal that another open holds in exclusive mode refuses every other open.
+        if (errno == EBUSY) {
+            throw NorixSerialError::cableInUse();
+        }
         throw NorixSerialError::openFailed(openFailureText(errno));
+    }
+    if (!holdCable(fd_)) {
+        ::close(fd_);
+        throw NorixSerialError::cableInUse();
     }
 }
 
 PosixSerialPort::~PosixSerialPort() {
     if (fd_ >= 0) {
+        releaseCable(fd_);
         ::close(fd_);
     }
 }
