@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <random>
@@ -14,14 +16,25 @@
 #include <system_error>
 #include <utility>
 
+#include "formats/file_kind_error.hpp"
+
 namespace ferrolink {
 
 namespace {
 
 namespace fs = std::filesystem;
 
+[[noreturn]] void fail(const char* step, const fs::path& path, std::error_code error) {
+    throw fs::filesystem_error(step, path, error);
+}
+
 [[noreturn]] void fail(const char* step, const fs::path& path, int error) {
-    throw fs::filesystem_error(step, path, std::error_code(error, std::generic_category()));
+    fail(step, path, std::error_code(error, std::generic_category()));
+}
+
+int flushToDisk(int fd) {
+    const auto& flush = fileWritingOptions().flush;
+    return flush ? flush(fd) : ::fsync(fd);
 }
 
 fs::path folderOf(const fs::path& path) {
@@ -62,17 +75,18 @@ void syncFolder(const fs::path& folder) {
     if (fd.get() < 0) {
         fail("cannot open folder to sync", folder, errno);
     }
-    if (::fsync(fd.get()) != 0) {
+    if (flushToDisk(fd.get()) != 0) {
         fail("cannot sync folder", folder, errno);
     }
 }
+
+constexpr std::size_t suffixLength = 6;
 
 /// ".<name>.XXXXXX" beside `finalPath`, the X's random. The leading dot keeps it out of sight and
 /// apart from every record and plan name; the name part is cut so the whole fits a folder entry.
 fs::path temporaryName(const fs::path& finalPath) {
     static constexpr char letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static constexpr std::size_t suffixLength = 6;
     // Drawn afresh for every name, so that processes forked from one another never share a
     // sequence of names.
     std::random_device random;
@@ -142,7 +156,7 @@ public:
 
     /// Flushes the contents to disk and closes the file.
     void finish() {
-        if (::fsync(fd_.get()) != 0) {
+        if (flushToDisk(fd_.get()) != 0) {
             fail("cannot sync file", finalPath_, errno);
         }
         if (const int error = fd_.close(); error != 0) {
@@ -165,16 +179,167 @@ bool nameTaken(const fs::path& path) {
     return ::lstat(path.c_str(), &status) == 0;
 }
 
-/// Gives the finished temporary file its final name without ever replacing a file: link(2) fails
-/// with EEXIST when the name is taken, whatever is there.
-void linkIntoPlace(TemporaryFile& temporary) {
-    if (::link(temporary.path().c_str(), temporary.finalPath().c_str()) != 0) {
-        fail("cannot create record file", temporary.finalPath(), errno);
+/// Whether an unnamed file can be given a name by an unprivileged process: through its entry in
+/// /proc/self/fd.
+bool unnamedFilesCanBeLinked() {
+    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+    return linkable;
+}
+
+/// A record file on its way to its final name: an unnamed file in the final folder (O_TMPFILE)
+/// where the file system has them, so that a killed process leaves no name behind, otherwise a
+/// hidden temporary file beside the final name.
+class RecordTemporary {
+public:
+    explicit RecordTemporary(const fs::path& finalPath) : finalPath_(finalPath) {
+#ifdef O_TMPFILE
+        if (fileWritingOptions().unnamedTemporaries && unnamedFilesCanBeLinked()) {
+            const int fd =
+                ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                unnamed_.reset(fd);
+                return;
+            }
+            // Without support in the kernel or the file system the named file serves; any other
+            // error (no folder, no permission) is the save's error.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                fail("cannot create file", finalPath, errno);
+            }
+        }
+#endif
+        named_.emplace(finalPath, 0600);
     }
-    temporary.markPlaced();
-    // The record is complete under its own name; a second name that cannot be dropped is a
-    // hidden, complete copy and no reason to call the record failed.
-    ::unlink(temporary.path().c_str());
+
+    void write(const std::uint8_t* data, std::size_t size) {
+        if (named_) {
+            named_->write(data, size);
+            return;
+        }
+        std::size_t written = 0;
+        while (written < size) {
+            const ssize_t count = ::write(unnamed_.get(), data + written, size - written);
+            if (count < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail("cannot write file", finalPath_, errno);
+            }
+            if (count == 0) {
+                fail("cannot write file", finalPath_, EIO);
+            }
+            written += static_cast<std::size_t>(count);
+        }
+    }
+
+    /// Read-only, flushed to disk; a named temporary file is also closed. An unnamed file stays
+    /// open until it is linked: closing it would lose it.
+    void finishReadOnly() {
+        if (named_) {
+            named_->setMode(0444);
+            named_->finish();
+            return;
+        }
+        if (::fchmod(unnamed_.get(), 0444) != 0) {
+            fail("cannot set file permissions", finalPath_, errno);
+        }
+        if (flushToDisk(unnamed_.get()) != 0) {
+            fail("cannot sync file", finalPath_, errno);
+        }
+    }
+
+    /// Gives the finished file its final name without ever replacing a file: link(2) fails with
+    /// EEXIST when the name is taken, whatever is there.
+    void linkIntoPlace() {
+        if (named_) {
+            if (::link(named_->path().c_str(), finalPath_.c_str()) != 0) {
+                fail("cannot create record file", finalPath_, errno);
+            }
+            named_->markPlaced();
+            // The record is complete under its own name; a second name that cannot be dropped
+            // is a hidden, complete copy and no reason to call the record failed.
+            ::unlink(named_->path().c_str());
+            return;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed_.get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath_.c_str(), AT_SYMLINK_FOLLOW) !=
+            0) {
+            fail("cannot create record file", finalPath_, errno);
+        }
+        unnamed_.reset(-1);
+    }
+
+private:
+    fs::path finalPath_;
+    Descriptor unnamed_;
+    std::optional<TemporaryFile> named_;
+};
+
+/// Whether `name` is one of the hidden temporary names this writer gives record files:
+/// "." + a ".norixraw" or ".json" name + "." + six letters or digits.
+bool isRecordTemporaryName(const std::string& name) {
+    if (name.size() < 2 + suffixLength + 5 || name.front() != '.' ||
+        name[name.size() - suffixLength - 1] != '.') {
+        return false;
+    }
+    const std::string_view suffix = std::string_view(name).substr(name.size() - suffixLength);
+    if (!std::all_of(suffix.begin(), suffix.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+        return false;
+    }
+    const std::string_view recordName =
+        std::string_view(name).substr(1, name.size() - suffixLength - 2);
+    return recordName.ends_with(".norixraw") || recordName.ends_with(".json");
+}
+
+/// Removes what killed saves left in `folder` more than a day ago. Best effort: a file that
+/// cannot be examined or removed stays.
+void removeStaleTemporaries(const fs::path& folder) {
+    constexpr auto staleAfter = std::chrono::hours(24);
+    const auto now = std::chrono::system_clock::now();
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path& path = entry->path();
+        if (!isRecordTemporaryName(path.filename().string())) {
+            continue;
+        }
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        const auto modified = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+        if (now - modified > staleAfter) {
+            ::unlink(path.c_str());
+        }
+    }
+}
+
+/// Refuses to replace what is not a writable regular file; a symbolic link is replaced itself.
+/// Returns the mode the saved file keeps, if it replaces one.
+std::optional<mode_t> replaceableMode(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        struct stat target {};
+        if (::stat(path.c_str(), &target) == 0) {
+            return target.st_mode & 07777;
+        }
+        return std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        fail("cannot replace file", path, EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        fail("cannot replace file", path, FileKindError::notRegular);
+    }
+    // The mode bits count even where the process could write anyway (as root can).
+    if ((status.st_mode & 0222) == 0 ||
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        fail("cannot replace file", path, FileKindError::readOnly);
+    }
+    return status.st_mode & 07777;
 }
 
 }  // namespace
@@ -199,21 +364,21 @@ void writeRecordFiles(std::initializer_list<NewRecordFile> files) {
             fail("cannot create record file", file.path, EEXIST);
         }
     }
-    std::deque<TemporaryFile> temporaries;
+    std::deque<RecordTemporary> temporaries;
     for (const NewRecordFile& file : files) {
-        TemporaryFile& temporary = temporaries.emplace_back(file.path, 0600);
+        RecordTemporary& temporary = temporaries.emplace_back(file.path);
         temporary.write(file.data, file.size);
-        temporary.setMode(0444);
-        temporary.finish();
+        temporary.finishReadOnly();
     }
-    for (TemporaryFile& temporary : temporaries) {
-        linkIntoPlace(temporary);
+    for (RecordTemporary& temporary : temporaries) {
+        temporary.linkIntoPlace();
     }
     std::optional<fs::path> synced;
     for (const NewRecordFile& file : files) {
         const fs::path folder = folderOf(file.path);
         if (folder != synced) {
             syncFolder(folder);
+            removeStaleTemporaries(folder);
             synced = folder;
         }
     }
@@ -233,12 +398,11 @@ void writeRecordFile(const std::filesystem::path& path, std::string_view content
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    struct stat existing {};
-    const bool replaces = ::stat(path.c_str(), &existing) == 0;
+    const std::optional<mode_t> replacedMode = replaceableMode(path);
     TemporaryFile temporary(path, 0644);
     temporary.write(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size());
-    if (replaces) {
-        temporary.setMode(existing.st_mode & 07777);
+    if (replacedMode) {
+        temporary.setMode(*replacedMode);
     }
     temporary.finish();
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
@@ -246,6 +410,11 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view con
     }
     temporary.markPlaced();
     syncFolder(folderOf(path));
+}
+
+FileWritingOptions& fileWritingOptions() {
+    static FileWritingOptions options;
+    return options;
 }
 
 }  // namespace ferrolink
