@@ -67,6 +67,9 @@ const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
          "a file could not be read or written, or a resource of the installation is missing"},
         {ExitCode::invalidFile, "a plan file or pending-verification record is not valid"},
         {ExitCode::planIssues, "a plan has validation issues"},
+        {ExitCode::readBackFailed,
+         "the write completed, but the power-cycled radio could not be read back to verify it; "
+         "the write still awaits verification"},
     };
     return meanings;
 }
