@@ -79,8 +79,11 @@ std::string exitCodeHelp() {
         "Exit status (with several cables or files, that of the first one in the order given "
         "that failed):");
     for (const auto& [code, meaning] : exitCodeMeanings()) {
-        text +=
-            wrapped("  " + std::to_string(exitStatus(code)) + "  " + std::string(meaning), 79, 4);
+        // Numbers right-aligned in two columns, the meanings in one.
+        const std::string number = std::to_string(exitStatus(code));
+        text += wrapped(
+            std::string(number.size() < 2 ? 3 : 2, ' ') + number + " " + std::string(meaning), 79,
+            5);
     }
     return text;
 }

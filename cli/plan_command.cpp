@@ -178,9 +178,9 @@ void addPlanAction(CLI::App& plan, PlanAction planAction, const char* name, cons
     auto options = std::make_shared<PlanOptions>();
     options->action = planAction;
     CLI::App* command = addCommand(plan, name, summary, details + planFilesHelp);
-    command->add_option("files", options->files, "Plan files, .csv or JSON")
+    command->add_option("FILE", options->files, "Plan files, .csv or JSON")
         ->required()
-        ->option_text("FILE...");
+        ->option_text(" ");
     if (planAction != PlanAction::validate) {
         command
             ->add_option_function<std::string>(
