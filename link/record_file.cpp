@@ -9,12 +9,13 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "formats/file_kind_error.hpp"
 
@@ -100,11 +101,20 @@ fs::path temporaryName(const fs::path& finalPath) {
     return folderOf(finalPath) / name;
 }
 
-/// A new hidden file beside the file it will become; removed again on every way out unless it
-/// has been given its final name. Errors carry the final path.
+/// Whether an unnamed file can be given a name by an unprivileged process: through its entry in
+/// /proc/self/fd.
+bool unnamedFilesCanBeLinked() {
+    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+    return linkable;
+}
+
+/// A new file on its way to its final name; gone again on every way out unless it has been given
+/// that name. It is a hidden file beside the final name, or, for a record where the file system
+/// has them, an unnamed file in the final folder (O_TMPFILE), so that a process killed before the
+/// file is named leaves nothing behind. Errors carry the final path.
 class TemporaryFile {
 public:
-    /// Created with `mode` (less the umask) and O_EXCL under a fresh name.
+    /// A hidden file, created with `mode` (less the umask) and O_EXCL under a fresh name.
     TemporaryFile(fs::path finalPath, mode_t mode) : finalPath_(std::move(finalPath)) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = temporaryName(finalPath_);
@@ -119,17 +129,44 @@ public:
         }
         fail("cannot create file", finalPath_, EEXIST);
     }
+
+    /// The file of a new record: unnamed where it can be, otherwise hidden.
+    static std::unique_ptr<TemporaryFile> forRecord(const fs::path& finalPath) {
+#ifdef O_TMPFILE
+        if (fileWritingOptions().unnamedTemporaries && unnamedFilesCanBeLinked()) {
+            const int fd =
+                ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                return std::unique_ptr<TemporaryFile>(new TemporaryFile(finalPath, Unnamed{fd}));
+            }
+            // Without support in the kernel or the file system the hidden file serves; any other
+            // error (no folder, no permission) is the save's error.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                fail("cannot create file", finalPath, errno);
+            }
+        }
+#endif
+        return std::make_unique<TemporaryFile>(finalPath, 0600);
+    }
+
     ~TemporaryFile() {
         if (!placed_) {
             fd_.reset(-1);
-            ::unlink(path_.c_str());
+            if (!path_.empty()) {
+                ::unlink(path_.c_str());
+            }
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    const fs::path& path() const { return path_; }
-    const fs::path& finalPath() const { return finalPath_; }
+    /// The hidden file's path; empty for an unnamed file.
+    const fs::path& path() const {
+        return path_;
+    }
+    const fs::path& finalPath() const {
+        return finalPath_;
+    }
 
     void write(const std::uint8_t* data, std::size_t size) {
         std::size_t written = 0;
@@ -154,20 +191,51 @@ public:
         }
     }
 
-    /// Flushes the contents to disk and closes the file.
+    /// Flushes the contents to disk and closes a hidden file. An unnamed file stays open until it
+    /// is named: closing it would lose it.
     void finish() {
         if (flushToDisk(fd_.get()) != 0) {
             fail("cannot sync file", finalPath_, errno);
+        }
+        if (path_.empty()) {
+            return;
         }
         if (const int error = fd_.close(); error != 0) {
             fail("cannot close file", finalPath_, error);
         }
     }
 
+    /// Gives the finished file its final name without ever replacing a file: link(2) fails with
+    /// EEXIST when the name is taken, whatever is there.
+    void linkIntoPlace() {
+        const std::string source =
+            path_.empty() ? "/proc/self/fd/" + std::to_string(fd_.get()) : path_.string();
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, finalPath_.c_str(),
+                     path_.empty() ? AT_SYMLINK_FOLLOW : 0) != 0) {
+            fail("cannot create record file", finalPath_, errno);
+        }
+        markPlaced();
+        fd_.reset(-1);
+        // The record is complete under its own name; a second name that cannot be dropped is a
+        // hidden, complete copy and no reason to call the record failed.
+        if (!path_.empty()) {
+            ::unlink(path_.c_str());
+        }
+    }
+
     /// The file now lives under its final name: it is no longer removed.
-    void markPlaced() { placed_ = true; }
+    void markPlaced() {
+        placed_ = true;
+    }
 
 private:
+    /// An open unnamed file.
+    struct Unnamed {
+        int fd;
+    };
+    TemporaryFile(fs::path finalPath, Unnamed unnamed)
+        : finalPath_(std::move(finalPath)), fd_(unnamed.fd) {}
+
     fs::path finalPath_;
     fs::path path_;
     Descriptor fd_;
@@ -178,101 +246,6 @@ bool nameTaken(const fs::path& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
 }
-
-/// Whether an unnamed file can be given a name by an unprivileged process: through its entry in
-/// /proc/self/fd.
-bool unnamedFilesCanBeLinked() {
-    static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
-    return linkable;
-}
-
-/// A record file on its way to its final name: an unnamed file in the final folder (O_TMPFILE)
-/// where the file system has them, so that a killed process leaves no name behind, otherwise a
-/// hidden temporary file beside the final name.
-class RecordTemporary {
-public:
-    explicit RecordTemporary(const fs::path& finalPath) : finalPath_(finalPath) {
-#ifdef O_TMPFILE
-        if (fileWritingOptions().unnamedTemporaries && unnamedFilesCanBeLinked()) {
-            const int fd =
-                ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                unnamed_.reset(fd);
-                return;
-            }
-            // Without support in the kernel or the file system the named file serves; any other
-            // error (no folder, no permission) is the save's error.
-            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-                fail("cannot create file", finalPath, errno);
-            }
-        }
-#endif
-        named_.emplace(finalPath, 0600);
-    }
-
-    void write(const std::uint8_t* data, std::size_t size) {
-        if (named_) {
-            named_->write(data, size);
-            return;
-        }
-        std::size_t written = 0;
-        while (written < size) {
-            const ssize_t count = ::write(unnamed_.get(), data + written, size - written);
-            if (count < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                fail("cannot write file", finalPath_, errno);
-            }
-            if (count == 0) {
-                fail("cannot write file", finalPath_, EIO);
-            }
-            written += static_cast<std::size_t>(count);
-        }
-    }
-
-    /// Read-only, flushed to disk; a named temporary file is also closed. An unnamed file stays
-    /// open until it is linked: closing it would lose it.
-    void finishReadOnly() {
-        if (named_) {
-            named_->setMode(0444);
-            named_->finish();
-            return;
-        }
-        if (::fchmod(unnamed_.get(), 0444) != 0) {
-            fail("cannot set file permissions", finalPath_, errno);
-        }
-        if (flushToDisk(unnamed_.get()) != 0) {
-            fail("cannot sync file", finalPath_, errno);
-        }
-    }
-
-    /// Gives the finished file its final name without ever replacing a file: link(2) fails with
-    /// EEXIST when the name is taken, whatever is there.
-    void linkIntoPlace() {
-        if (named_) {
-            if (::link(named_->path().c_str(), finalPath_.c_str()) != 0) {
-                fail("cannot create record file", finalPath_, errno);
-            }
-            named_->markPlaced();
-            // The record is complete under its own name; a second name that cannot be dropped
-            // is a hidden, complete copy and no reason to call the record failed.
-            ::unlink(named_->path().c_str());
-            return;
-        }
-        const std::string self = "/proc/self/fd/" + std::to_string(unnamed_.get());
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, finalPath_.c_str(), AT_SYMLINK_FOLLOW) !=
-            0) {
-            fail("cannot create record file", finalPath_, errno);
-        }
-        unnamed_.reset(-1);
-    }
-
-private:
-    fs::path finalPath_;
-    Descriptor unnamed_;
-    std::optional<TemporaryFile> named_;
-};
 
 /// Whether `name` is one of the hidden temporary names this writer gives record files:
 /// "." + a ".norixraw" or ".json" name + "." + six letters or digits.
@@ -364,14 +337,15 @@ void writeRecordFiles(std::initializer_list<NewRecordFile> files) {
             fail("cannot create record file", file.path, EEXIST);
         }
     }
-    std::deque<RecordTemporary> temporaries;
+    std::vector<std::unique_ptr<TemporaryFile>> temporaries;
     for (const NewRecordFile& file : files) {
-        RecordTemporary& temporary = temporaries.emplace_back(file.path);
+        TemporaryFile& temporary = *temporaries.emplace_back(TemporaryFile::forRecord(file.path));
         temporary.write(file.data, file.size);
-        temporary.finishReadOnly();
+        temporary.setMode(0444);
+        temporary.finish();
     }
-    for (RecordTemporary& temporary : temporaries) {
-        temporary.linkIntoPlace();
+    for (const auto& temporary : temporaries) {
+        temporary->linkIntoPlace();
     }
     std::optional<fs::path> synced;
     for (const NewRecordFile& file : files) {
