@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "cli/failure.hpp"
+#include "cli/run_output.hpp"
 #include "cli/same_device.hpp"
 
 namespace ferrolink::cli {
@@ -38,10 +39,10 @@ std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
     for (const std::string& port : ports) {
         const std::string device = folderName(port);
         if (device.empty() || device == "." || device == "..") {
-            throw UsageError("--port " + port + " does not name a device.");
+            throw UsageError("--port " + shellQuoted(port) + " does not name a device.");
         }
         if (!paths.insert(port).second) {
-            throw UsageError("--port " + port + " is given more than once.");
+            throw UsageError("--port " + shellQuoted(port) + " is given more than once.");
         }
         if (!devices.insert(device).second) {
             throw UsageError("Two cables are named " + device +

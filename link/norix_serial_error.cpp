@@ -46,11 +46,14 @@ NorixSerialError NorixSerialError::configureFailed(const std::string& text) {
 }
 
 NorixSerialError NorixSerialError::wrongModel(const std::string& expected,
-                                              const std::string& identity) {
-    return {Kind::wrongModel,
-            "The connected radio did not identify as a " + expected + " (" + identity +
-                "). Nothing was read or changed.",
-            expected, identity};
+                                              const std::string& identity,
+                                              const std::string& detected) {
+    NorixSerialError error{Kind::wrongModel,
+                           "The connected radio did not identify as a " + expected + " (" +
+                               identity + "). Nothing was read or changed.",
+                           expected, identity};
+    error.detected_ = detected;
+    return error;
 }
 
 NorixSerialError NorixSerialError::differentRadio(const std::string& writtenIdentity,
