@@ -280,7 +280,7 @@ void removeStaleTemporaries(const fs::path& folder) {
         if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
             continue;
         }
-        const auto modified = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+        const auto modified = std::chrono::system_clock::from_time_t(status.st_mtime);
         if (now - modified > staleAfter) {
             ::unlink(path.c_str());
         }
