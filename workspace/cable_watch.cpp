@@ -21,13 +21,13 @@ CableWatch::CableWatch(WorkspaceModel& workspace, const std::filesystem::path& f
 }
 
 void CableWatch::checkCables() {
-    if (workspace_.isLiveReading() || workspace_.isProgramming() ||
-        workspace_.isRefreshingConnection()) {
+    const WorkspaceValues& values = workspace_.values();
+    if (values.isLiveReading || values.isProgramming || values.isRefreshingConnection) {
         waiting_ = true;
         return;
     }
     waiting_ = false;
-    if (deviceNames_ && cablePorts(deviceNames_()) != workspace_.ports()) {
+    if (deviceNames_ && cablePorts(deviceNames_()) != values.ports) {
         workspace_.refreshPorts();
     }
 }

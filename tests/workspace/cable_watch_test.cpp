@@ -52,8 +52,11 @@ protected:
     }
     /// Waits in the event loop until the cable list has changed by itself.
     void awaitNewList() {
-        QSignalSpy changed(workspace_.get(), &WorkspaceModel::portsChanged);
-        ASSERT_TRUE(changed.wait(10'000)) << "the cable list did not follow";
+        const auto before = workspace_->values().ports;
+        QSignalSpy changed(workspace_.get(), &WorkspaceModel::changed);
+        while (workspace_->values().ports == before) {
+            ASSERT_TRUE(changed.wait(10'000)) << "the cable list did not follow";
+        }
     }
     void finish() {
         QSignalSpy finished(workspace_.get(), &WorkspaceModel::operationFinished);
@@ -80,22 +83,22 @@ std::vector<std::string> pathsOf(const std::vector<RadioPort>& ports) {
 }
 
 TEST_F(CableWatchTest, PluggingInAndPullingACableUpdatesTheList) {
-    EXPECT_TRUE(workspace().ports().empty());
+    EXPECT_TRUE(workspace().values().ports.empty());
 
     plug("ttyUSB0");
     awaitNewList();
-    EXPECT_EQ(pathsOf(workspace().ports()), std::vector<std::string>{"/dev/ttyUSB0"});
-    EXPECT_EQ(workspace().autoPort(), "/dev/ttyUSB0");  // the one cable is chosen
+    EXPECT_EQ(pathsOf(workspace().values().ports), std::vector<std::string>{"/dev/ttyUSB0"});
+    EXPECT_EQ(workspace().values().autoPort, "/dev/ttyUSB0");  // the one cable is chosen
 
     plug("ttyUSB1");
     awaitNewList();
-    EXPECT_EQ(pathsOf(workspace().ports()),
+    EXPECT_EQ(pathsOf(workspace().values().ports),
               (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
 
     pull("ttyUSB0");
     awaitNewList();
-    EXPECT_EQ(pathsOf(workspace().ports()), std::vector<std::string>{"/dev/ttyUSB1"});
-    EXPECT_EQ(workspace().autoPort(), "/dev/ttyUSB1");
+    EXPECT_EQ(pathsOf(workspace().values().ports), std::vector<std::string>{"/dev/ttyUSB1"});
+    EXPECT_EQ(workspace().values().autoPort, "/dev/ttyUSB1");
 }
 
 TEST_F(CableWatchTest, APulledCableWaitsForTheReadOnItThenClearsTheChoiceAndTheReadyState) {
@@ -104,29 +107,28 @@ TEST_F(CableWatchTest, APulledCableWaitsForTheReadOnItThenClearsTheChoiceAndTheR
     plug("ttyUSB2");
     awaitNewList();
     const std::vector<std::string> all{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"};
-    ASSERT_EQ(pathsOf(workspace().ports()), all);
+    ASSERT_EQ(pathsOf(workspace().values().ports), all);
     workspace().setAutoPort("/dev/ttyUSB0");
-    workspace().setSelectedRadioModel(RadioModel::zp5k);
-    workspace().selectedRadioTypeChanged();
+    workspace().chooseRadioModel(RadioModel::zp5k);
     workspace().readAttachedRadio("/dev/ttyUSB0");
-    ASSERT_TRUE(workspace().isLiveReading());
+    ASSERT_TRUE(workspace().values().isLiveReading);
 
     // Pulled while the read runs: the list keeps the cable until the read has ended.
     pull("ttyUSB0");
     auto* watch = workspace().findChild<CableWatch*>();
     ASSERT_NE(watch, nullptr);
     watch->checkCables();
-    EXPECT_EQ(pathsOf(workspace().ports()), all);
-    EXPECT_EQ(workspace().autoPort(), "/dev/ttyUSB0");
+    EXPECT_EQ(pathsOf(workspace().values().ports), all);
+    EXPECT_EQ(workspace().values().autoPort, "/dev/ttyUSB0");
 
     letOpen();
     finish();
-    EXPECT_EQ(pathsOf(workspace().ports()),
+    EXPECT_EQ(pathsOf(workspace().values().ports),
               (std::vector<std::string>{"/dev/ttyUSB1", "/dev/ttyUSB2"}));
-    EXPECT_EQ(workspace().autoPort(), "");
-    EXPECT_FALSE(workspace().autoReadyModel());
-    EXPECT_EQ(workspace().autoReadyPort(), "");
-    EXPECT_FALSE(workspace().isLiveReading());
+    EXPECT_EQ(workspace().values().autoPort, "");
+    EXPECT_FALSE(workspace().values().autoReadyModel);
+    EXPECT_EQ(workspace().values().autoReadyPort, "");
+    EXPECT_FALSE(workspace().values().isLiveReading);
 }
 
 TEST_F(CableWatchTest, OtherDevicesLeaveTheListAndTheChoiceAlone) {
@@ -136,8 +138,8 @@ TEST_F(CableWatchTest, OtherDevicesLeaveTheListAndTheChoiceAlone) {
     plug("ttyS4");
     plug("video0");
     workspace().findChild<CableWatch*>()->checkCables();
-    EXPECT_EQ(pathsOf(workspace().ports()), std::vector<std::string>{"/dev/ttyUSB0"});
-    EXPECT_EQ(workspace().autoPort(), "");
+    EXPECT_EQ(pathsOf(workspace().values().ports), std::vector<std::string>{"/dev/ttyUSB0"});
+    EXPECT_EQ(workspace().values().autoPort, "");
 }
 
 TEST(CableWatchAbsentTest, SimulatedCablesHaveNoWatch) {
