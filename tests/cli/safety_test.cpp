@@ -18,6 +18,7 @@
 #include "cli/terminal.hpp"
 #include "cli/write_signals.hpp"
 #include "cli_bench.hpp"
+#include "sim/radio_frames.hpp"
 #include "sim/virtual_clock.hpp"
 #include "support/printers.hpp"
 #include "support/pty_pair.hpp"
@@ -50,6 +51,26 @@ TEST(SameDeviceTest, OneDeviceUnderTwoNamesIsAUsageErrorBeforeAnyCableOpens) {
     // Two devices, and names that do not exist yet, are left alone.
     PtyPair other;
     EXPECT_NO_THROW(cablesOf({pty.slavePath(), other.slavePath(), "/dev/ttyUSB9"}, "/b"));
+}
+
+TEST(VerifyAnotherRadioTest, FailsWithTheRadioStatusKeepsTheRecordAndWritesNoReport) {
+    CliBench bench;
+    auto& cable = bench.attach(usb0, RadioModel::zp5k);
+    cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN1111111"));
+    ASSERT_EQ(bench.run({"program", "-m", "ZP5K", "-p", usb0, "--json"}), 0);
+    const std::string record = bench.jsonLines().at(0)["pending_record"].get<std::string>();
+    // Another radio, given the same target, on the cable after the power cycle.
+    cable.radio().powerCycle();
+    cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN2222222"));
+
+    EXPECT_EQ(bench.run({"verify", record, "-p", usb0}), 4);
+    EXPECT_THAT(bench.err(), HasSubstr("SN2222222"));
+    EXPECT_THAT(bench.err(), HasSubstr("is not the radio that was written"));
+    EXPECT_THAT(bench.err(), HasSubstr("SN1111111"));
+    EXPECT_TRUE(fs::exists(record));
+    for (const std::string& file : bench.backupFiles()) {
+        EXPECT_FALSE(file.ends_with("-verified.json")) << file;
+    }
 }
 
 TEST(PowerCyclePromptTest, GoesToTheTerminalAfterTypedInputIsDiscarded) {
