@@ -52,7 +52,7 @@ void addProgramCommand(CLI::App& app, Environment& environment, Action& action) 
             "Nothing is written unless the backup folder has room for the records that follow. "
             "Ctrl-C, SIGTERM or SIGHUP during a write does not cut it short: the write finishes, "
             "its outcome is printed and its record saved, then the program ends by that "
-            "signal.\n") +
+            "signal (a shell sees 130, 143 or 129).\n") +
             severalCablesHelp);
     addModelOption(*command, options->model, true, "The model of the radios on the cables");
     addPortOption(*command, options->ports, true);

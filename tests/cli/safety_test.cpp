@@ -18,40 +18,24 @@
 #include "cli/terminal.hpp"
 #include "cli/write_signals.hpp"
 #include "cli_bench.hpp"
+#include "sim/radio_frames.hpp"
 #include "sim/virtual_clock.hpp"
 #include "support/printers.hpp"
+#include "support/pty_pair.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ferrolink::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::PtyPair;
 using testing::HasSubstr;
 using testing::Not;
 
 const std::string usb0 = "/dev/ttyUSB0";
 
-/// A pseudo-terminal: its slave is a real terminal device.
-class Pty {
-public:
-    Pty() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-            throw std::runtime_error("no pseudo-terminal");
-        }
-        slavePath_ = ::ptsname(master_);
-    }
-    ~Pty() { ::close(master_); }
-    int master() const { return master_; }
-    const std::string& slavePath() const { return slavePath_; }
-
-private:
-    int master_ = -1;
-    std::string slavePath_;
-};
-
 TEST(SameDeviceTest, OneDeviceUnderTwoNamesIsAUsageErrorBeforeAnyCableOpens) {
-    Pty pty;
+    PtyPair pty;
     test_support::TempFolder folder;
     const fs::path byId = folder.path() / "usb-cable-if00";
     fs::create_symlink(pty.slavePath(), byId);
@@ -65,8 +49,28 @@ TEST(SameDeviceTest, OneDeviceUnderTwoNamesIsAUsageErrorBeforeAnyCableOpens) {
     EXPECT_TRUE(bench.backupFiles().empty());
 
     // Two devices, and names that do not exist yet, are left alone.
-    Pty other;
+    PtyPair other;
     EXPECT_NO_THROW(cablesOf({pty.slavePath(), other.slavePath(), "/dev/ttyUSB9"}, "/b"));
+}
+
+TEST(VerifyAnotherRadioTest, FailsWithTheRadioStatusKeepsTheRecordAndWritesNoReport) {
+    CliBench bench;
+    auto& cable = bench.attach(usb0, RadioModel::zp5k);
+    cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN1111111"));
+    ASSERT_EQ(bench.run({"program", "-m", "ZP5K", "-p", usb0, "--json"}), 0);
+    const std::string record = bench.jsonLines().at(0)["pending_record"].get<std::string>();
+    // Another radio, given the same target, on the cable after the power cycle.
+    cable.radio().powerCycle();
+    cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN2222222"));
+
+    EXPECT_EQ(bench.run({"verify", record, "-p", usb0}), 4);
+    EXPECT_THAT(bench.err(), HasSubstr("SN2222222"));
+    EXPECT_THAT(bench.err(), HasSubstr("is not the radio that was written"));
+    EXPECT_THAT(bench.err(), HasSubstr("SN1111111"));
+    EXPECT_TRUE(fs::exists(record));
+    for (const std::string& file : bench.backupFiles()) {
+        EXPECT_FALSE(file.ends_with("-verified.json")) << file;
+    }
 }
 
 TEST(PowerCyclePromptTest, GoesToTheTerminalAfterTypedInputIsDiscarded) {
@@ -87,7 +91,7 @@ TEST(PowerCyclePromptTest, GoesToTheTerminalAfterTypedInputIsDiscarded) {
 }
 
 TEST(PowerCyclePromptTest, DiscardingEmptiesTheTerminalsInputQueue) {
-    Pty pty;
+    PtyPair pty;
     const int slave = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(slave, 0);
     ASSERT_EQ(::write(pty.master(), "\n", 1), 1);  // Enter, pressed during the write

@@ -1,39 +1,19 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "link/norix_serial_error.hpp"
 #include "link/posix_serial_port.hpp"
+#include "support/pty_pair.hpp"
 
 namespace ferrolink {
 namespace {
 
-/// A pseudo-terminal whose slave anyone may open, so a process without privileges meets the
-/// terminal's exclusive mode (the superuser passes it).
-class OpenPty {
-public:
-    OpenPty() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-            throw std::runtime_error("no pseudo-terminal");
-        }
-        slavePath_ = ::ptsname(master_);
-        ::chmod(slavePath_.c_str(), 0666);
-    }
-    ~OpenPty() { ::close(master_); }
-    const std::string& slavePath() const { return slavePath_; }
-
-private:
-    int master_ = -1;
-    std::string slavePath_;
-};
+using test_support::PtyPair;
 
 const std::string inUseText =
     "The programming cable is in use by another program. Wait until it has finished with the "
@@ -80,7 +60,7 @@ std::string openOutcomeInAnotherProcess(const std::string& path, bool unprivileg
 }
 
 TEST(CableLockTest, TwoPortsOnOneCableTheSecondIsRefusedUntilTheFirstCloses) {
-    OpenPty pty;
+    PtyPair pty;
     std::optional<PosixSerialPort> first(std::in_place, pty.slavePath());
     EXPECT_EQ(openOutcome(pty.slavePath()), inUseText);
     first.reset();
@@ -88,7 +68,9 @@ TEST(CableLockTest, TwoPortsOnOneCableTheSecondIsRefusedUntilTheFirstCloses) {
 }
 
 TEST(CableLockTest, AnotherProcessIsRefusedWhileTheCableIsHeldAndServedAfter) {
-    OpenPty pty;
+    PtyPair pty;
+    // A process without privileges meets the terminal's exclusive mode; the superuser passes it.
+    pty.openToEveryone();
     std::optional<PosixSerialPort> held(std::in_place, pty.slavePath());
     // The lock stops another Ferrolink process whatever its privileges; the terminal's exclusive
     // mode stops an unprivileged one already at its open.
