@@ -53,7 +53,7 @@ TEST(SameDeviceTest, OneDeviceUnderTwoNamesIsAUsageErrorBeforeAnyCableOpens) {
     EXPECT_NO_THROW(cablesOf({pty.slavePath(), other.slavePath(), "/dev/ttyUSB9"}, "/b"));
 }
 
-TEST(VerifyAnotherRadioTest, FailsWithTheRadioStatusKeepsTheRecordAndWritesNoReport) {
+TEST(VerifyAnotherRadioTest, FailsAsNotVerifiedKeepsTheRecordAndWritesNoReport) {
     CliBench bench;
     auto& cable = bench.attach(usb0, RadioModel::zp5k);
     cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN1111111"));
@@ -63,7 +63,7 @@ TEST(VerifyAnotherRadioTest, FailsWithTheRadioStatusKeepsTheRecordAndWritesNoRep
     cable.radio().powerCycle();
     cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN2222222"));
 
-    EXPECT_EQ(bench.run({"verify", record, "-p", usb0}), 4);
+    EXPECT_EQ(bench.run({"verify", record, "-p", usb0}), 10);
     EXPECT_THAT(bench.err(), HasSubstr("SN2222222"));
     EXPECT_THAT(bench.err(), HasSubstr("is not the radio that was written"));
     EXPECT_THAT(bench.err(), HasSubstr("SN1111111"));
