@@ -257,9 +257,9 @@ TEST_F(PlanCommandsTest, NeitherReplacesABackupNorWaitsOnAFIFO) {
     fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     files.answers = {textOf(backup)};
     workspace().saveWorkspace();
-    EXPECT_EQ(workspace().noticeTitle(), "Could not save");
-    EXPECT_TRUE(workspace().noticeMessage().contains("The file is read-only"))
-        << workspace().noticeMessage().toStdString();
+    EXPECT_EQ(workspace().values().noticeTitle, "Could not save");
+    EXPECT_TRUE(workspace().values().noticeMessage.contains("The file is read-only"))
+        << workspace().values().noticeMessage.toStdString();
     EXPECT_EQ(fileText(backup), std::string(130'000, 'b'));
     EXPECT_EQ(folder.files(), std::vector<fs::path>{backup});
 
@@ -269,9 +269,9 @@ TEST_F(PlanCommandsTest, NeitherReplacesABackupNorWaitsOnAFIFO) {
         SCOPED_TRACE(special.kind);
         files.answers = {textOf(special.path)};
         workspace().openWorkspace();
-        EXPECT_EQ(workspace().noticeTitle(), "Could not open plan");
-        EXPECT_TRUE(workspace().noticeMessage().contains("Not a regular file"))
-            << workspace().noticeMessage().toStdString();
+        EXPECT_EQ(workspace().values().noticeTitle, "Could not open plan");
+        EXPECT_TRUE(workspace().values().noticeMessage.contains("Not a regular file"))
+            << workspace().values().noticeMessage.toStdString();
         EXPECT_EQ(workspace().channels(), plan);
     }
 }
