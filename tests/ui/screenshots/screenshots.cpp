@@ -7,9 +7,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPixmap>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTest>
+#include <QTimer>
 
 #include "sim/fault_plan.hpp"
 #include "support/window_fixture.hpp"
@@ -105,6 +106,24 @@ TEST(Screenshots, FailureNotice) {
     const QString file = folder() + QStringLiteral("/notice-failure.png");
     ASSERT_TRUE(window.view().notice()->grab().save(file)) << file.toStdString();
     std::printf("%s\n", file.toLocal8Bit().constData());
+}
+
+TEST(Screenshots, CloseWithAnUnverifiedWrite) {
+    WindowFixture window;
+    window.readAndProgram();
+    // The question is a dialog of its own: saved, then answered "Cancel", once it shows.
+    bool saved = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* question = qobject_cast<QMessageBox*>(top);
+            if (question && question->isVisible()) {
+                saved = question->grab().save(folder() + QStringLiteral("/close-unverified.png"));
+                question->reject();
+            }
+        }
+    });
+    EXPECT_FALSE(window.window().close());
+    EXPECT_TRUE(saved);
 }
 
 TEST(Screenshots, AdvancedWithTheTable) {
