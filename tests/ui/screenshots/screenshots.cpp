@@ -65,12 +65,8 @@ TEST(Screenshots, ReadyWithProgramPulsing) {
 
 TEST(Screenshots, Reading) {
     WindowFixture window;
-    ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
-    ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
     // Held once long enough for the workspace to publish the blocks that follow, then again.
-    window.gate.pauseAtWrite(300);
-    ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
-    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    ASSERT_NO_FATAL_FAILURE(window.startReadHeldAt(300));
     QTest::qWait(80);
     window.gate.pauseAtWrite(330);
     window.gate.release();
