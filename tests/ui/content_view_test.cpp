@@ -112,12 +112,8 @@ TEST(ContentView, ReturnReadsThenProgramPulsesUntilAnotherCableIsChosen) {
 
 TEST(ContentView, DuringAReadTheIndicatorTurnsAndCounts) {
     WindowFixture window;
-    ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
-    ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
     // Held once long enough for the workspace to publish the blocks that follow, then again.
-    window.gate.pauseAtWrite(100);
-    ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
-    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    ASSERT_NO_FATAL_FAILURE(window.startReadHeldAt(100));
     QTest::qWait(80);
     window.gate.pauseAtWrite(300);
     window.gate.release();

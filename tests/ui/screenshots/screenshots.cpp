@@ -8,10 +8,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
-#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include "link/cable_discovery.hpp"
@@ -69,12 +70,8 @@ TEST(Screenshots, ReadyWithProgramPulsing) {
 
 TEST(Screenshots, Reading) {
     WindowFixture window;
-    ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
-    ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
     // Held once long enough for the workspace to publish the blocks that follow, then again.
-    window.gate.pauseAtWrite(300);
-    ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
-    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    ASSERT_NO_FATAL_FAILURE(window.startReadHeldAt(300));
     QTest::qWait(80);
     window.gate.pauseAtWrite(330);
     window.gate.release();
@@ -110,6 +107,24 @@ TEST(Screenshots, FailureNotice) {
     const QString file = folder() + QStringLiteral("/notice-failure.png");
     ASSERT_TRUE(window.view().notice()->grab().save(file)) << file.toStdString();
     std::printf("%s\n", file.toLocal8Bit().constData());
+}
+
+TEST(Screenshots, CloseWithAnUnverifiedWrite) {
+    WindowFixture window;
+    window.readAndProgram();
+    // The question is a dialog of its own: saved, then answered "Cancel", once it shows.
+    bool saved = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* question = qobject_cast<QMessageBox*>(top);
+            if (question && question->isVisible()) {
+                saved = question->grab().save(folder() + QStringLiteral("/close-unverified.png"));
+                question->reject();
+            }
+        }
+    });
+    EXPECT_FALSE(window.window().close());
+    EXPECT_TRUE(saved);
 }
 
 TEST(Screenshots, AdvancedWithTheTable) {
