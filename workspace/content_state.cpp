@@ -26,6 +26,11 @@ bool canAdvance(const WorkspaceModel& workspace) {
            workspace.autoReadyPort() == workspace.autoPort();
 }
 
+bool canEditPlan(const WorkspaceModel& workspace) {
+    return !workspace.isLiveReading() && !workspace.isProgramming() &&
+           !workspace.isRefreshingConnection();
+}
+
 QString stageStatus(const WorkspaceModel& workspace) {
     if (workspace.isRefreshingConnection()) {
         return workspace.liveReadStatus();

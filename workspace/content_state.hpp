@@ -17,6 +17,10 @@ bool canRead(const WorkspaceModel& workspace);
 /// and the radio read last is ready on that very cable.
 bool canAdvance(const WorkspaceModel& workspace);
 
+/// No read, write or cable refresh runs: the plan and its commands may be used. An edit made
+/// while one runs would be overwritten by its outcome.
+bool canEditPlan(const WorkspaceModel& workspace);
+
 /// The status line of the main bar.
 QString stageStatus(const WorkspaceModel& workspace);
 

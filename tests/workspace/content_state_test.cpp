@@ -24,6 +24,8 @@ void expectContent(const WorkspaceModel& workspace, const Expected& expected) {
     EXPECT_EQ(canAdvance(workspace), expected.canAdvance);
     EXPECT_EQ(stageStatus(workspace), expected.stage);
     EXPECT_EQ(activityLabel(workspace), expected.activity);
+    // The plan can be edited exactly while nothing is busy, that is while no busy word shows.
+    EXPECT_EQ(canEditPlan(workspace), !expected.activity.has_value());
 }
 
 TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
