@@ -227,6 +227,11 @@ void ChannelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool focused = option.state & QStyle::State_HasFocus;
     const QStyle::State enabled = option.state & QStyle::State_Enabled;
     item.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (!enabled) {
+        // The secondary colour of ids and notes is fixed; a resting table greys them too.
+        item.palette.setBrush(QPalette::Text,
+                              option.palette.brush(QPalette::Disabled, QPalette::Text));
+    }
 
     if (column == ChannelRow::power) {
         QStyleOptionComboBox picker;
@@ -238,6 +243,7 @@ void ChannelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         style->drawControl(QStyle::CE_ComboBoxLabel, &picker, painter, widget);
     } else if (column == ChannelRow::scan) {
         QStyleOptionButton box;
+        box.palette = option.palette;
         box.rect = checkboxRect(option, widget);
         box.state =
             enabled | (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On

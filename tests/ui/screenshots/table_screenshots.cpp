@@ -78,8 +78,12 @@ TEST(TableScreenshots, PowerListOpen) {
     TableShots shots;
     shots.goTo(14, ChannelRow::power);
     QTest::keyClick(&shots.table(), Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(QApplication::activePopupWidget());
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_TRUE(list);
     shots.capture(QStringLiteral("table-power-list"), true);
+    QString folder = qEnvironmentVariable("FERROLINK_SCREENSHOTS");
+    ASSERT_TRUE(list->grab().save((folder.isEmpty() ? QStringLiteral("screenshots") : folder) +
+                                  QStringLiteral("/table-power-list-popup.png")));
 }
 
 TEST(TableScreenshots, RestingDuringARead) {
