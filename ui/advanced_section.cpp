@@ -73,6 +73,7 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
 
     summary_->setObjectName(QStringLiteral("planSummary"));
     summary_->setFlat(true);
+    summary_->setToolTip(QStringLiteral("Show the plan's issues"));
     summary_->setStyleSheet(QStringLiteral("QPushButton#planSummary { padding: 2px 4px; }"));
     connect(summary_, &QPushButton::clicked, this, [this] {
         PlanIssuesList::open(ferrolink::planSummary(workspace_.values()).issues, *table_, window());

@@ -108,7 +108,11 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     } else if (isTextColumn(column)) {
         auto* field = new QLineEdit(parent);
         field->setPlaceholderText(ChannelRow::placeholder(column));
-        field->setFrame(false);
+        // Framed like the current cell, so that an open field is told from one that is not.
+        field->setStyleSheet(
+            QStringLiteral(
+                "QLineEdit { border: 2px solid %1; border-radius: 4px; padding: 0 1px; }")
+                .arg(Colors::accent(field->palette()).name()));
         editor = field;
     } else {
         return nullptr;

@@ -398,7 +398,6 @@ TEST(ChannelTable, IssuesListIsReachedByKeyboardAndLeadsToTheCell) {
     QPushButton& summary = window.advanced().planSummary();
     // The blank plan: two frequencies out of range on each of the 32 channels.
     EXPECT_EQ(summary.text(), "64 issues");
-    EXPECT_TRUE(summary.toolTip().isEmpty());
 
     window.advanced().moreButton().setFocus();
     for (int i = 0; i < 20 && window.focus() != &summary; ++i) {
