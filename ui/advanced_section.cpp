@@ -7,6 +7,7 @@
 
 #include "ui/channel_table.hpp"
 #include "ui/colors.hpp"
+#include "ui/plan_issues_list.hpp"
 #include "ui/symbols.hpp"
 #include "workspace/content_state.hpp"
 #include "workspace/workspace_model.hpp"
@@ -45,7 +46,7 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
       toggle_(new QToolButton),
       body_(new QWidget),
       summarySymbol_(new SymbolLabel(Symbol::warningTriangle, Colors::orange(), symbolSize)),
-      summary_(new QLabel),
+      summary_(new QPushButton),
       originSymbol_(
           new SymbolLabel(Symbol::documentPlus, Colors::secondary(palette()), symbolSize)),
       origin_(new QLabel),
@@ -71,6 +72,12 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     toggle_->setFont(headline);
 
     summary_->setObjectName(QStringLiteral("planSummary"));
+    summary_->setFlat(true);
+    summary_->setToolTip(QStringLiteral("Show the plan's issues"));
+    summary_->setStyleSheet(QStringLiteral("QPushButton#planSummary { padding: 2px 4px; }"));
+    connect(summary_, &QPushButton::clicked, this, [this] {
+        PlanIssuesList::open(ferrolink::planSummary(workspace_.values()).issues, *table_, window());
+    });
     origin_->setObjectName(QStringLiteral("planOrigin"));
     verify_->setObjectName(QStringLiteral("verifyButton"));
 
@@ -95,13 +102,14 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     commands->setSpacing(8);
     commands->addWidget(
         command(QStringLiteral("Refresh Cables"), [this] { workspace_.refreshPorts(); }));
-    commands->addWidget(command(QStringLiteral("Apply Company 1-16"),
-                                [this] { workspace_.applyCompanyStandard(); }));
-    commands->addWidget(
-        command(QStringLiteral("Open Plan"), [this] { workspace_.openWorkspace(); }));
-    commands->addWidget(
-        command(QStringLiteral("Save Plan"), [this] { workspace_.saveWorkspace(); }));
-    commands->addWidget(more_);
+    planCommands_ = {command(QStringLiteral("Apply Company 1-16"),
+                             [this] { workspace_.applyCompanyStandard(); }),
+                     command(QStringLiteral("Open Plan"), [this] { workspace_.openWorkspace(); }),
+                     command(QStringLiteral("Save Plan"), [this] { workspace_.saveWorkspace(); }),
+                     more_};
+    for (QWidget* planCommand : planCommands_) {
+        commands->addWidget(planCommand);
+    }
     commands->addStretch();
 
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
@@ -113,6 +121,7 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     bodyLayout->addLayout(status);
     bodyLayout->addLayout(commands);
     bodyLayout->addWidget(table_, 1);
+    bodyLayout->addWidget(&table_->message());
     body_->hide();
 
     auto* column = new QVBoxLayout(this);
@@ -161,7 +170,11 @@ void AdvancedSection::render() {
         summarySymbol_->setSymbol(Symbol::warningTriangle, Colors::orange());
     }
     summary_->setText(summary.text);
-    summary_->setToolTip(summary.issues.join(QLatin1Char('\n')));
+    const bool planFree = canEditPlan(values);
+    for (QWidget* planCommand : planCommands_) {
+        planCommand->setEnabled(planFree);
+    }
+    table_->setEnabled(planFree);
 
     originSymbol_->setVisible(!values.masterModel);
     origin_->setText(planOrigin(values));

@@ -29,7 +29,8 @@ public:
     void render();
 
     QToolButton& toggle() const { return *toggle_; }
-    QLabel& planSummary() const { return *summary_; }
+    /// "Plan valid" or "N issues"; pressing it opens the list of the issues.
+    QPushButton& planSummary() const { return *summary_; }
     QLabel& origin() const { return *origin_; }
     QPushButton& verifyButton() const { return *verify_; }
     QPushButton& moreButton() const { return *more_; }
@@ -47,13 +48,15 @@ private:
     QToolButton* toggle_;
     QWidget* body_;
     SymbolLabel* summarySymbol_;
-    QLabel* summary_;
+    QPushButton* summary_;
     SymbolLabel* originSymbol_;
     QLabel* origin_;
     QPushButton* verify_;
     QPushButton* more_;
     QMenu* moreMenu_;
     ChannelTable* table_;
+    /// The commands that change or save the plan, off while a radio operation runs.
+    QList<QWidget*> planCommands_;
 };
 
 }  // namespace ferrolink

@@ -1,7 +1,8 @@
 #include "ui/channel_row.hpp"
 
 #include <array>
-#include <cmath>
+
+#include "model/frequency_text.hpp"
 
 namespace ferrolink {
 
@@ -14,7 +15,7 @@ struct ColumnInfo {
 };
 
 constexpr std::array<ColumnInfo, ChannelRow::columnCount> columns{{
-    {"ID", 34, ""},
+    {"ID", 64, ""},
     {"NAME", 150, "Name"},
     {"RX MHz", 110, "RX MHz"},
     {"TX MHz", 110, "TX MHz"},
@@ -125,34 +126,67 @@ std::optional<Channel> ChannelRow::edited(const Channel& channel, int column, co
     }
 }
 
+QString ChannelRow::refusal(const Channel& channel, int column, const QString& typed,
+                            const QLocale& locale) {
+    return QStringLiteral(
+               "%1 %2 kept at %3: \u201c%4\u201d is not a number. Type digits with one "
+               "decimal point, for example 464.5.")
+        .arg(QString::fromStdString(channel.rcdKey()), placeholder(column),
+             text(channel, column, locale), typed);
+}
+
+QString ChannelRow::lineName(const Channel& channel) {
+    const QString key = QString::fromStdString(channel.rcdKey());
+    const QString named = QString::fromStdString(channel.name).trimmed();
+    return named.isEmpty() ? key : key + QLatin1Char(' ') + named;
+}
+
+QString ChannelRow::cellName(const Channel& channel, int column, const QLocale& locale) {
+    QString value;
+    switch (column) {
+        case id:
+            value = text(channel, column, locale) + QLatin1Char(' ') +
+                    QString::fromStdString(channel.rcdKey());
+            break;
+        case rxSignal:
+        case txSignal:
+            value = showsSignalling(channel) ? text(channel, column, locale) : digitalNote();
+            break;
+        case scan:
+            value = channel.scan ? QStringLiteral("on") : QStringLiteral("off");
+            break;
+        default:
+            value = text(channel, column, locale);
+    }
+    QString named = placeholder(column);
+    if (named.isEmpty()) {
+        const QString title = ChannelRow::title(column);
+        named = column == id ? title : title.left(1) + title.mid(1).toLower();
+    }
+    return value.isEmpty() ? named : named + QStringLiteral(": ") + value;
+}
+
+ChannelRow::IssueCell ChannelRow::cellOfIssue(const QString& issue) {
+    IssueCell cell;
+    const qsizetype colon = issue.indexOf(QLatin1Char(':'));
+    if (colon <= 0) {
+        return cell;
+    }
+    cell.slotKey = issue.left(colon);
+    if (issue.contains(QStringLiteral("receive frequency"))) {
+        cell.column = rxMHz;
+    } else if (issue.contains(QStringLiteral("transmit frequency"))) {
+        cell.column = txMHz;
+    }
+    return cell;
+}
+
 QString formatFrequency(double mhz, const QLocale& locale) {
-    QString text = locale.toString(mhz, 'f', 5);
-    const QString decimal = locale.decimalPoint();
-    const qsizetype point = text.lastIndexOf(decimal);
-    if (point < 0) {
-        return text;
-    }
-    qsizetype end = text.size();
-    while (end > point + decimal.size() && text[end - 1] == locale.zeroDigit()[0]) {
-        --end;
-    }
-    if (end == point + decimal.size()) {
-        end = point;
-    }
-    return text.left(end);
+    return QString::fromStdString(typedMHzText(mhz, locale.decimalPoint().toStdString()));
 }
 
 std::optional<double> parseFrequency(const QString& text, const QLocale& locale) {
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    double value = locale.toDouble(trimmed, &ok);
-    if (!ok) {
-        value = QLocale::c().toDouble(trimmed, &ok);
-    }
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return parseTypedMHz(text.toStdString(), locale.decimalPoint().toStdString());
 }
 
 }  // namespace ferrolink

@@ -10,8 +10,8 @@
 namespace ferrolink {
 
 /// The editor of one channel in the channel table: which cells a line has, what each shows and
-/// how an edit in a cell changes the channel. Edits apply as they are typed; nothing is
-/// validated here (the plan summary shows the plan's issues).
+/// how a finished edit of a cell changes the channel. A frequency that is not a number is
+/// refused; nothing else is validated here (the plan summary shows the plan's issues).
 struct ChannelRow {
     enum Column {
         id,
@@ -29,7 +29,8 @@ struct ChannelRow {
     /// "ID", "NAME", "RX MHz", "TX MHz", "MODE", "RX SIGNAL", "TX SIGNAL / DIGITAL", "POWER",
     /// "SCAN".
     static QString title(int column);
-    /// The cell's width; the two signalling cells share 218.
+    /// The cell's width; the two signalling cells share 218. The ID cell is wide enough for the
+    /// slot key beside the id.
     static int width(int column);
     /// What an empty text cell shows: "Name", "RX MHz", "TX MHz", "RX signaling", "TX
     /// signaling"; empty for the other cells.
@@ -43,21 +44,41 @@ struct ChannelRow {
     /// note; the scan cell is a checkbox, not text.
     static bool editable(const Channel& channel, int column);
 
-    /// The text a cell shows: the id in decimal, frequencies in `locale` with 0 to 5 fraction
-    /// digits, "Digital" or "Analog", "Low" or "High"; empty for the scan cell and for the
+    /// The text a cell shows: the id in decimal, frequencies in `locale` with every digit they
+    /// hold, "Digital" or "Analog", "Low" or "High"; empty for the scan cell and for the
     /// signalling cells of a digital channel.
     static QString text(const Channel& channel, int column, const QLocale& locale);
 
-    /// The channel after an edit of `column`: a text for the text cells (a frequency in `locale`
-    /// or in the C locale), a PowerLevel index for the power cell, a bool for the scan cell.
-    /// Nothing when the cell cannot be edited or a frequency does not read as a number.
+    /// The channel after an edit of `column`: a text for the text cells (a frequency as
+    /// `parseFrequency` reads it), a PowerLevel index for the power cell, a bool for the scan
+    /// cell. Nothing when the cell cannot be edited or a frequency does not read as a number.
     static std::optional<Channel> edited(const Channel& channel, int column, const QVariant& value,
                                          const QLocale& locale);
+
+    /// Why `typed` was not taken into a frequency cell of `channel`, and what the cell keeps.
+    static QString refusal(const Channel& channel, int column, const QString& typed,
+                           const QLocale& locale);
+
+    /// What a line is called: the slot key and the name, "D3 Depot" (the key alone for a blank
+    /// name).
+    static QString lineName(const Channel& channel);
+    /// What a cell is called: the column's name and what the cell holds, "RX MHz: 464.5".
+    static QString cellName(const Channel& channel, int column, const QLocale& locale);
+
+    /// The cell a validation issue is about: its slot key ("A4") and column (a frequency or the
+    /// name). Empty key for a text that names no slot.
+    struct IssueCell {
+        QString slotKey;
+        int column = name;
+    };
+    static IssueCell cellOfIssue(const QString& issue);
 };
 
-/// `mhz` in `locale` with 0 to 5 fraction digits: 433.5 → "433.5", 0 → "0".
+/// `mhz` in `locale` with every digit it holds, as it would be typed: 433.5 → "433.5", 0 → "0",
+/// 461.0375999 → "461.0375999". No group separators.
 QString formatFrequency(double mhz, const QLocale& locale);
-/// A frequency typed in `locale`, or failing that in the C locale; nothing if neither reads it.
+/// A frequency typed with the point or `locale`'s decimal separator: an optional sign, digits,
+/// one separator and nothing else; nothing for any other text.
 std::optional<double> parseFrequency(const QString& text, const QLocale& locale);
 
 }  // namespace ferrolink

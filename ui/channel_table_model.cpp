@@ -54,10 +54,11 @@ QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::AccessibleTextRole:
-            if (column == ChannelRow::scan) {
-                return channel.scan ? QStringLiteral("Scan on") : QStringLiteral("Scan off");
-            }
-            return note ? ChannelRow::digitalNote() : ChannelRow::text(channel, column, locale_);
+            return ChannelRow::cellName(channel, column, locale_);
+        case Qt::AccessibleDescriptionRole:
+            return ChannelRow::lineName(channel);
+        case SlotKeyRole:
+            return QString::fromStdString(channel.rcdKey());
         case Qt::ForegroundRole:
             if (column == ChannelRow::id || note) {
                 return Colors::secondary(QGuiApplication::palette());
@@ -116,8 +117,13 @@ Qt::ItemFlags ChannelTableModel::flags(const QModelIndex& index) const {
 }
 
 QVariant ChannelTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal) {
-        return {};
+    if (orientation == Qt::Vertical) {
+        const auto& channels = workspace_.channels();
+        if (role != Qt::DisplayRole || section < 0 ||
+            static_cast<std::size_t>(section) >= channels.size()) {
+            return {};
+        }
+        return ChannelRow::lineName(channels[static_cast<std::size_t>(section)]);
     }
     switch (role) {
         case Qt::DisplayRole:
@@ -127,6 +133,31 @@ QVariant ChannelTableModel::headerData(int section, Qt::Orientation orientation,
         default:
             return {};
     }
+}
+
+bool ChannelTableModel::accepts(const QModelIndex& index, const QString& typed) const {
+    const int column = index.column();
+    return (column != ChannelRow::rxMHz && column != ChannelRow::txMHz) ||
+           parseFrequency(typed, locale_).has_value();
+}
+
+QString ChannelTableModel::refusal(const QModelIndex& index, const QString& typed) const {
+    const auto& channels = workspace_.channels();
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= channels.size()) {
+        return {};
+    }
+    return ChannelRow::refusal(channels[static_cast<std::size_t>(index.row())], index.column(),
+                               typed, locale_);
+}
+
+int ChannelTableModel::rowOfSlot(const QString& key) const {
+    const auto& channels = workspace_.channels();
+    for (std::size_t row = 0; row < channels.size(); ++row) {
+        if (QString::fromStdString(channels[row].rcdKey()) == key) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
 }
 
 void ChannelTableModel::channelsChanged() {
@@ -139,6 +170,7 @@ void ChannelTableModel::channelsChanged() {
     }
     if (rows > 0) {
         emit dataChanged(index(0, 0), index(rows - 1, ChannelRow::columnCount - 1));
+        emit headerDataChanged(Qt::Vertical, 0, rows - 1);
     }
 }
 

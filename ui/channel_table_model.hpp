@@ -7,8 +7,9 @@ namespace ferrolink {
 
 class WorkspaceModel;
 
-/// The workspace's channels as a table of ChannelRow lines. Edits go straight into the
-/// workspace; every change of the workspace's channels is shown at once.
+/// The workspace's channels as a table of ChannelRow lines. A finished edit goes straight into
+/// the workspace; every change of the workspace's channels is shown at once. Each line is named
+/// after its channel and each cell after its column, for screen readers.
 class ChannelTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
         /// True for the cell of a digital channel that carries the note across both
         /// signalling cells.
         NoteRole,
+        /// The slot key of the line's channel, "D1" to "A16", shown beside the id.
+        SlotKeyRole,
     };
 
     explicit ChannelTableModel(WorkspaceModel& workspace, QObject* parent = nullptr);
@@ -31,6 +34,15 @@ public:
 
     /// Whether line `row` shows the digital note instead of the signalling fields.
     bool showsNote(int row) const;
+
+    /// Whether `typed` can be taken into the cell at `index`: false only for a frequency that is
+    /// not a number.
+    bool accepts(const QModelIndex& index, const QString& typed) const;
+    /// Why `typed` was not taken into the cell at `index`.
+    QString refusal(const QModelIndex& index, const QString& typed) const;
+
+    /// The line of the channel with slot key `key` ("A4"), or -1.
+    int rowOfSlot(const QString& key) const;
 
 private:
     void channelsChanged();

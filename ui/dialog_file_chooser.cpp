@@ -16,18 +16,28 @@ QString startFolder() {
 
 }  // namespace
 
+std::unique_ptr<QFileDialog> DialogFileChooser::saveDialog(PlanFileKind kind,
+                                                           const QString& proposedName,
+                                                           const QString& folder, QWidget* parent) {
+    const bool json = kind == PlanFileKind::json;
+    auto dialog = std::make_unique<QFileDialog>(
+        parent, json ? QStringLiteral("Save Plan") : QStringLiteral("Export CSV"), folder,
+        json ? QStringLiteral("Plan files (*.json)") : QStringLiteral("CSV files (*.csv)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // Added before the dialog asks whether to replace a file, so it asks about the real name.
+    dialog->setDefaultSuffix(json ? QStringLiteral("json") : QStringLiteral("csv"));
+    dialog->selectFile(proposedName);
+    return dialog;
+}
+
 std::optional<QString> DialogFileChooser::chooseSaveLocation(PlanFileKind kind,
                                                              const QString& proposedName) {
-    const QString filter = kind == PlanFileKind::json ? QStringLiteral("Plan files (*.json)")
-                                                      : QStringLiteral("CSV files (*.csv)");
-    const QString path = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(),
-        kind == PlanFileKind::json ? QStringLiteral("Save Plan") : QStringLiteral("Export CSV"),
-        QDir(startFolder()).filePath(proposedName), filter);
-    if (path.isEmpty()) {
+    const auto dialog = saveDialog(kind, proposedName, startFolder(), QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return path;
+    return dialog->selectedFiles().constFirst();
 }
 
 std::optional<QString> DialogFileChooser::chooseFileToOpen() {

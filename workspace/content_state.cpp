@@ -27,6 +27,10 @@ bool canAdvance(const WorkspaceValues& v) {
     return !v.autoPort.isEmpty() && free(v) && v.autoReadyModel && v.autoReadyPort == v.autoPort;
 }
 
+bool canEditPlan(const WorkspaceValues& v) {
+    return !busy(v);
+}
+
 QString stageStatus(const WorkspaceValues& v) {
     if (v.isRefreshingConnection) {
         return v.liveReadStatus;

@@ -19,6 +19,10 @@ bool canRead(const WorkspaceValues& values);
 /// and the radio read last is ready on that very cable.
 bool canAdvance(const WorkspaceValues& values);
 
+/// No read, write or cable refresh runs: the plan and its commands may be used. An edit made
+/// while one runs would be overwritten by its outcome.
+bool canEditPlan(const WorkspaceValues& values);
+
 /// The status line of the main bar.
 QString stageStatus(const WorkspaceValues& values);
 

@@ -27,12 +27,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FrequencyText{"Zero", 0.0, us, "0"}, FrequencyText{"Whole", 446.0, us, "446"},
                     FrequencyText{"OneDigit", 433.5, us, "433.5"},
                     FrequencyText{"FiveDigits", 446.00625, us, "446.00625"},
-                    FrequencyText{"RoundedToFive", 433.1234567, us, "433.12346"},
+                    FrequencyText{"EveryDigit", 433.1234567, us, "433.1234567"},
+                    FrequencyText{"NoGroupSeparator", 1234.5, us, "1234.5"},
                     FrequencyText{"CommaLocale", 433.5, de, "433,5"},
                     FrequencyText{"Negative", -1.25, us, "-1.25"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(FrequencyFormatTest, ZeroToFiveFractionDigitsInTheLocale) {
+TEST_P(FrequencyFormatTest, EveryDigitTheValueHoldsInTheLocale) {
     EXPECT_EQ(formatFrequency(GetParam().mhz, QLocale(GetParam().locale)),
               QString::fromUtf8(GetParam().text));
 }
@@ -55,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FrequencyParseTest,
                                          FrequencyInput{"Spaces", " 446.1 ", us, 446.1},
                                          FrequencyInput{"CommaLocale", "433,5", de, 433.5},
                                          FrequencyInput{"PointInCommaLocale", "433.5", de, 433.5},
+                                         FrequencyInput{"CommaInPointLocale", "433,5", us,
+                                                        std::nullopt},
+                                         FrequencyInput{"LetterO", "464.5O25", us, std::nullopt},
                                          FrequencyInput{"TrailingPoint", "433.", us, 433.0},
                                          FrequencyInput{"Empty", "", us, std::nullopt},
                                          FrequencyInput{"Letters", "abc", us, std::nullopt},
@@ -62,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FrequencyParseTest,
                                          FrequencyInput{"NotANumber", "nan", us, std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(FrequencyParseTest, ReadsTheLocaleOrTheCLocale) {
+TEST_P(FrequencyParseTest, ReadsThePointOrTheLocaleSeparator) {
     EXPECT_EQ(parseFrequency(QString::fromUtf8(GetParam().typed), QLocale(GetParam().locale)),
               GetParam().mhz);
 }
@@ -127,7 +131,7 @@ TEST(ChannelRow, ColumnsAndWidths) {
     const QStringList titles{
         "ID",    "NAME", "RX MHz", "TX MHz", "MODE", "RX SIGNAL", "TX SIGNAL / DIGITAL",
         "POWER", "SCAN"};
-    const int widths[] = {34, 150, 110, 110, 70, 109, 109, 75, 32};
+    const int widths[] = {64, 150, 110, 110, 70, 109, 109, 75, 32};
     for (int column = 0; column < ChannelRow::columnCount; ++column) {
         EXPECT_EQ(ChannelRow::title(column), titles[column]);
         EXPECT_EQ(ChannelRow::width(column), widths[column]);

@@ -1,18 +1,26 @@
-// The channel table of the advanced section: edits typed into its cells reach the workspace at
-// once, a digital channel shows its note, the cells follow a change of mode, and the plan
-// summary counts the plan's issues.
+// The channel table of the advanced section, driven by the keyboard as a technician would: typed
+// frequencies are kept digit for digit or refused whole, cells passed through change nothing,
+// Tab visits only the editable cells and leaves the table, Escape restores, the arrows move, the
+// table rests while a radio operation runs, and the plan's issues lead to their cells.
 
 #include "ui/channel_table.hpp"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
 #include <QTest>
 
+#include "support/file_contents.hpp"
+#include "support/temp_folder.hpp"
 #include "support/window_fixture.hpp"
 #include "ui/channel_row.hpp"
 #include "ui/channel_table_model.hpp"
+#include "ui/plan_issues_list.hpp"
 
 namespace ferrolink {
 namespace {
@@ -29,86 +37,441 @@ struct TableFixture : WindowFixture {
 
     ChannelTable& table() const { return advanced().table(); }
     QModelIndex cell(int row, int column) const { return table().model()->index(row, column); }
+    const Channel& channel(int row) const {
+        return workspace().channels()[static_cast<std::size_t>(row)];
+    }
 
-    /// Opens the editor of a cell as a click would, and returns its text field.
-    QLineEdit* editText(int row, int column) {
+    /// Makes a cell the current one of the focused table, as the arrows would.
+    void goTo(int row, int column) {
+        table().setFocus();
+        table().setCurrentIndex(cell(row, column));
         table().scrollTo(cell(row, column));
-        QTest::mouseClick(table().viewport(), Qt::LeftButton, {},
-                          table().visualRect(cell(row, column)).center());
+    }
+
+    /// Types `text` on a cell that is not open: the first key opens it, the rest go to the field.
+    QLineEdit* typeOn(int row, int column, const QString& text) {
+        goTo(row, column);
+        QTest::keyClicks(&table(), text.left(1));
         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (field) {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, text.mid(1));
         }
         return field;
     }
+
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    bool editing() const { return table().isEditing(); }
 };
 
-TEST(ChannelTable, TypedTextReachesTheWorkspaceAtOnce) {
-    TableFixture window;
-    const WorkspaceModel& ws = window.workspace();
+TEST(ChannelTable, TypedFrequencyIsKeptDigitForDigitOrRefusedWhole) {
+    struct Case {
+        const char* typed;
+        Qt::Key finish;
+        std::optional<double> stored;  // nothing: refused, the channel keeps 446
+    };
+    const Case cases[] = {
+        {"461.0375999", Qt::Key_Return, 461.0375999},
+        {"464.123456789", Qt::Key_Tab, 464.123456789},
+        {"464.5", Qt::Key_Enter, 464.5},
+        {"+464.5", Qt::Key_Return, 464.5},
+        {"300", Qt::Key_Return, 300.0},  // taken; the plan summary reports it
+        {"464.5O25", Qt::Key_Return, std::nullopt},
+        {"464.5O25", Qt::Key_Tab, std::nullopt},
+        {"464,5", Qt::Key_Return, std::nullopt},  // not this locale's separator
+        {"4.645e2", Qt::Key_Return, std::nullopt},
+        {"464.5.25", Qt::Key_Backtab, std::nullopt},
+        {"-", Qt::Key_Return, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TableFixture window;
+        Channel held = window.channel(2);
+        held.rxMHz = 446.0;
+        window.workspace().setChannel(2, held);
 
-    QLineEdit* name = window.editText(firstDigital, ChannelRow::name);
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->placeholderText(), "Name");
-    QTest::keyClicks(name, "Depot");
-    // Before the field is left: every keystroke has been applied.
-    EXPECT_EQ(ws.channels()[firstDigital].name, "Depot");
-    QTest::keyClick(name, Qt::Key_Return);
+        QLineEdit* rx = window.typeOn(2, ChannelRow::rxMHz, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(rx);
+        // Until the edit is finished the field holds exactly what was typed, and the channel
+        // its old value.
+        EXPECT_EQ(rx->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(window.channel(2).rxMHz, 446.0);
 
-    // Typed one character at a time, "433." must survive until the "5" comes.
-    QLineEdit* rx = window.editText(firstDigital, ChannelRow::rxMHz);
-    ASSERT_TRUE(rx);
-    QTest::keyClicks(rx, "433.5");
-    EXPECT_EQ(rx->text(), "433.5");
-    EXPECT_EQ(ws.channels()[firstDigital].rxMHz, 433.5);
-    QTest::keyClick(rx, Qt::Key_Return);
-    EXPECT_EQ(window.table().model()->data(window.cell(firstDigital, ChannelRow::rxMHz)), "433.5");
-
-    // Not a number: the channel keeps its frequency.
-    QLineEdit* tx = window.editText(firstDigital, ChannelRow::txMHz);
-    ASSERT_TRUE(tx);
-    QTest::keyClicks(tx, "4x");
-    EXPECT_EQ(ws.channels()[firstDigital].txMHz, 4.0);
-    QTest::keyClick(tx, Qt::Key_Escape);
-
-    QLineEdit* tone = window.editText(firstAnalog, ChannelRow::rxSignal);
-    ASSERT_TRUE(tone);
-    EXPECT_EQ(tone->placeholderText(), "RX signaling");
-    QTest::keyClicks(tone, "67.0 Hz");
-    EXPECT_EQ(ws.channels()[firstAnalog].rxTone, "67.0 Hz");
-    QTest::keyClick(tone, Qt::Key_Return);
-
-    // Only the edited fields changed.
-    Channel expectedDigital = Channel::blank(1);
-    expectedDigital.name = "Depot";
-    expectedDigital.rxMHz = 433.5;
-    expectedDigital.txMHz = 4.0;
-    EXPECT_EQ(ws.channels()[firstDigital], expectedDigital);
+        QTest::keyClick(rx, c.finish);
+        const QLabel& message = window.table().message();
+        if (c.stored) {
+            EXPECT_EQ(window.channel(2).rxMHz, *c.stored);
+            EXPECT_FALSE(window.editing());
+            EXPECT_TRUE(message.isHidden());
+            EXPECT_EQ(window.table().model()->data(window.cell(2, ChannelRow::rxMHz)),
+                      ChannelRow::text(window.channel(2), ChannelRow::rxMHz, QLocale()));
+        } else {
+            EXPECT_EQ(window.channel(2), held);
+            // The field stays open with the text marked, and the line under the table says why.
+            EXPECT_TRUE(window.editing());
+            EXPECT_EQ(window.focus(), rx);
+            EXPECT_EQ(rx->selectedText(), QString::fromUtf8(c.typed));
+            EXPECT_FALSE(message.isHidden());
+            EXPECT_EQ(message.text(),
+                      QStringLiteral("D3 RX MHz kept at 446: \u201c%1\u201d is not a number. Type "
+                                     "digits with one decimal point, for example 464.5.")
+                          .arg(QString::fromUtf8(c.typed)));
+        }
+    }
 }
 
-TEST(ChannelTable, PowerPickerAndScanCheckbox) {
+TEST(ChannelTable, RefusedTextLeftByTheFocusKeepsTheValue) {
     TableFixture window;
-    const WorkspaceModel& ws = window.workspace();
-    ChannelTable& table = window.table();
+    const Channel held = window.channel(0);
+    QLineEdit* tx = window.typeOn(0, ChannelRow::txMHz, QStringLiteral("464.5O25"));
+    ASSERT_TRUE(tx);
+    window.advanced().planSummary().setFocus();
+    EXPECT_FALSE(window.editing());
+    EXPECT_EQ(window.channel(0), held);
+    EXPECT_FALSE(window.table().message().isHidden());
 
-    table.scrollTo(window.cell(2, ChannelRow::power));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
-                      table.visualRect(window.cell(2, ChannelRow::power)).center());
-    auto* power = qobject_cast<QComboBox*>(QApplication::focusWidget());
-    ASSERT_TRUE(power);
-    EXPECT_EQ(power->currentText(), "High");
-    QTest::keyClick(power, Qt::Key_Up);
-    EXPECT_EQ(ws.channels()[2].power, PowerLevel::low);
-    QTest::keyClick(power, Qt::Key_Return);
+    // The next edit taken clears the explanation.
+    QLineEdit* name = window.typeOn(0, ChannelRow::name, QStringLiteral("Depot"));
+    ASSERT_TRUE(name);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(window.channel(0).name, "Depot");
+    EXPECT_TRUE(window.table().message().isHidden());
+}
+
+TEST(ChannelTable, TabbingThroughAnOpenedPlanLeavesItsFileUnchanged) {
+    TableFixture window;
+    test_support::TempFolder folder;
+    const auto saved = folder.path() / "opened.ferrolink.json";
+    const auto again = folder.path() / "again.ferrolink.json";
+    // A plan whose frequencies hold more digits than the cells show at a glance.
+    std::vector<Channel> channels = window.workspace().channels();
+    for (Channel& channel : channels) {
+        channel.rxMHz = 464.123456789;
+        channel.txMHz = 461.0375999;
+        channel.mode = ChannelMode::analog;
+    }
+    for (std::size_t row = 0; row < channels.size(); ++row) {
+        window.workspace().setChannel(row, channels[row]);
+    }
+    window.files.answers.push_back(QString::fromStdString(saved.string()));
+    window.workspace().saveWorkspace();
+    window.workspace().setShowingNotice(false);
+    window.files.answers.push_back(QString::fromStdString(saved.string()));
+    window.workspace().openWorkspace();
+    ASSERT_EQ(window.workspace().channels(), channels);
+
+    // Every cell visited; the frequency fields opened with F2 and closed with Return or Tab.
+    window.goTo(0, ChannelRow::name);
+    int stops = 0;
+    while (window.table().hasFocus() && stops < 1000) {
+        const int column = window.table().currentIndex().column();
+        if (column == ChannelRow::rxMHz || column == ChannelRow::txMHz) {
+            QTest::keyClick(&window.table(), Qt::Key_F2);
+            ASSERT_TRUE(window.editing());
+            QTest::keyClick(window.focus(), stops % 2 ? Qt::Key_Return : Qt::Key_Tab);
+            if (stops % 2 == 0) {
+                ++stops;
+                continue;
+            }
+        }
+        QTest::keyClick(window.focus(), Qt::Key_Tab);
+        ++stops;
+    }
+    EXPECT_EQ(window.workspace().channels(), channels);
+
+    window.files.answers.push_back(QString::fromStdString(again.string()));
+    window.workspace().saveWorkspace();
+    // Byte for byte, but for the time of saving.
+    auto withoutTime = [](const std::filesystem::path& path) {
+        const Bytes bytes = test_support::contentsOf(path);
+        std::string text(bytes.begin(), bytes.end());
+        const auto at = text.find("\"createdAt\"");
+        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
+    };
+    ASSERT_NE(withoutTime(saved).find("464.123456789"), std::string::npos);
+    EXPECT_EQ(withoutTime(again), withoutTime(saved));
+}
+
+TEST(ChannelTable, TabVisitsOnlyEditableCellsAndLeavesTheTable) {
+    TableFixture window;
+    ChannelTable& table = window.table();
+    QWidget* before = &window.advanced().moreButton();
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(window.focus(), &table);
+    EXPECT_EQ(table.currentIndex(), window.cell(0, ChannelRow::name));
+
+    // Digital lines: name, RX, TX, power, scan; analog lines also their two signalling fields.
+    std::vector<std::pair<int, int>> visited;
+    while (window.focus() == &table && visited.size() < 1000) {
+        visited.emplace_back(table.currentIndex().row(), table.currentIndex().column());
+        QTest::keyClick(&table, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited.size(), 16u * 5 + 16u * 7);
+    for (const auto& [row, column] : visited) {
+        EXPECT_TRUE(ChannelRow::editable(window.channel(row), column) || column == ChannelRow::scan)
+            << row << "," << column;
+    }
+    EXPECT_NE(window.focus(), nullptr);
+    EXPECT_FALSE(table.isAncestorOf(window.focus()));
+
+    // Back in with Shift+Tab at the last cell, and out again before the first.
+    QTest::keyClick(window.focus(), Qt::Key_Backtab);
+    ASSERT_EQ(window.focus(), &table);
+    EXPECT_EQ(table.currentIndex(), window.cell(31, ChannelRow::scan));
+    window.goTo(0, ChannelRow::name);
+    QTest::keyClick(&table, Qt::Key_Backtab);
+    EXPECT_EQ(window.focus(), before);
+
+    // Ctrl+Tab leaves from anywhere.
+    window.goTo(5, ChannelRow::txMHz);
+    QTest::keyClick(&table, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(window.focus(), &table);
+
+    // Tab from an open field takes what was typed and moves on without opening the next cell.
+    QLineEdit* name = window.typeOn(3, ChannelRow::name, QStringLiteral("North"));
+    ASSERT_TRUE(name);
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_EQ(window.channel(3).name, "North");
+    EXPECT_EQ(window.focus(), &table);
+    EXPECT_FALSE(window.editing());
+    EXPECT_EQ(table.currentIndex(), window.cell(3, ChannelRow::rxMHz));
+}
+
+TEST(ChannelTable, ArrowsMoveOverEveryCell) {
+    TableFixture window;
+    ChannelTable& table = window.table();
+    window.goTo(2, ChannelRow::name);
+    const struct {
+        Qt::Key key;
+        int row;
+        int column;
+    } moves[] = {
+        {Qt::Key_Left, 2, ChannelRow::id},        {Qt::Key_Down, 3, ChannelRow::id},
+        {Qt::Key_Right, 3, ChannelRow::name},     {Qt::Key_Right, 3, ChannelRow::rxMHz},
+        {Qt::Key_Right, 3, ChannelRow::txMHz},    {Qt::Key_Right, 3, ChannelRow::mode},
+        {Qt::Key_Right, 3, ChannelRow::rxSignal}, {Qt::Key_Right, 3, ChannelRow::power},
+        {Qt::Key_Down, 4, ChannelRow::power},     {Qt::Key_Up, 3, ChannelRow::power},
+    };
+    for (const auto& move : moves) {
+        QTest::keyClick(&table, move.key);
+        EXPECT_EQ(table.currentIndex(), window.cell(move.row, move.column)) << move.key;
+        EXPECT_FALSE(window.editing());
+    }
+    // Up and Down on a power cell moved without changing any power.
+    for (const Channel& channel : window.workspace().channels()) {
+        EXPECT_EQ(channel.power, PowerLevel::high);
+    }
+}
+
+TEST(ChannelTable, CellsOpenOnF2ReturnDoubleClickOrTypingAndEscapeRestores) {
+    TableFixture window;
+    ChannelTable& table = window.table();
+    const Channel held = window.channel(firstAnalog);
+
+    // The double click first: a click just after an edit of the same cell ended does not reopen it.
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } openings[] = {
+        {"double click",
+         [&] {
+             const QPoint at =
+                 table.visualRect(window.cell(firstAnalog, ChannelRow::name)).center();
+             // A click, then the second press as the system reports it.
+             QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+             QMouseEvent twice(QEvent::MouseButtonDblClick, at, table.viewport()->mapToGlobal(at),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(table.viewport(), &twice);
+         }},
+        {"F2", [&] { QTest::keyClick(&table, Qt::Key_F2); }},
+        {"Return", [&] { QTest::keyClick(&table, Qt::Key_Return); }},
+    };
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.how);
+        window.goTo(firstAnalog, ChannelRow::name);
+        opening.open();
+        auto* field = qobject_cast<QLineEdit*>(window.focus());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), "CH A1");
+        // Opened with the cursor at the end: the next key adds to the name, not replaces it.
+        QTest::keyClicks(field, " spare");
+        EXPECT_EQ(field->text(), "CH A1 spare");
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(window.editing());
+        EXPECT_EQ(window.focus(), &table);
+        EXPECT_EQ(window.channel(firstAnalog), held);
+    }
+
+    // Typing replaces the text; Escape puts the old one back.
+    QLineEdit* typed = window.typeOn(firstAnalog, ChannelRow::rxSignal, QStringLiteral("DCS 023"));
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->text(), "DCS 023");
+    QTest::keyClick(typed, Qt::Key_Escape);
+    EXPECT_EQ(window.channel(firstAnalog), held);
+
+    // A stray Space opens nothing and replaces nothing.
+    window.goTo(firstAnalog, ChannelRow::name);
+    QTest::keyClick(&table, Qt::Key_Space);
+    EXPECT_FALSE(window.editing());
+    EXPECT_EQ(window.channel(firstAnalog), held);
+}
+
+TEST(ChannelTable, PowerChangesOnlyWithItsListOpen) {
+    TableFixture window;
+    ChannelTable& table = window.table();
+    auto openList = [&](int row, std::function<void()> open) -> QWidget* {
+        window.goTo(row, ChannelRow::power);
+        open();
+        return QApplication::activePopupWidget();
+    };
+
+    // Alt+Down opens the list; Down and Return choose Low.
+    QWidget* list = openList(2, [&] { QTest::keyClick(&table, Qt::Key_Down, Qt::AltModifier); });
+    ASSERT_TRUE(list);
+    QWidget* entries = list->findChild<QListView*>();
+    ASSERT_TRUE(entries);
+    QTest::keyClick(entries, Qt::Key_Up);
+    QTest::keyClick(entries, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !window.editing(); }, 2000));
+    EXPECT_EQ(window.channel(2).power, PowerLevel::low);
+    EXPECT_EQ(window.focus(), &table);
     EXPECT_EQ(table.model()->data(window.cell(2, ChannelRow::power)), "Low");
 
-    ASSERT_TRUE(ws.channels()[3].scan);
+    // Space opens it too; Escape closes it without a change.
+    list = openList(3, [&] { QTest::keyClick(&table, Qt::Key_Space); });
+    ASSERT_TRUE(list);
+    entries = list->findChild<QListView*>();
+    QTest::keyClick(entries, Qt::Key_Up);
+    QTest::keyClick(entries, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !window.editing(); }, 2000));
+    EXPECT_EQ(window.channel(3).power, PowerLevel::high);
+
+    // A click on the picker opens it; the scan checkbox toggles on a click or Space.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualRect(window.cell(4, ChannelRow::power)).center());
+    EXPECT_TRUE(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget()->findChild<QListView*>(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !window.editing(); }, 2000));
+
+    ASSERT_TRUE(window.channel(3).scan);
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
                       table.visualRect(window.cell(3, ChannelRow::scan)).center());
-    EXPECT_FALSE(ws.channels()[3].scan);
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
-                      table.visualRect(window.cell(3, ChannelRow::scan)).center());
-    EXPECT_TRUE(ws.channels()[3].scan);
+    EXPECT_FALSE(window.channel(3).scan);
+    window.goTo(3, ChannelRow::scan);
+    QTest::keyClick(&table, Qt::Key_Space);
+    EXPECT_TRUE(window.channel(3).scan);
+}
+
+TEST(ChannelTable, RestsWhileARadioOperationRuns) {
+    TableFixture window;
+    AdvancedSection& section = window.advanced();
+    const QStringList planCommands{"Apply Company 1-16", "Open Plan", "Save Plan", "More"};
+    auto enabled = [&](const QString& label) {
+        for (const auto* button : section.findChildren<QAbstractButton*>()) {
+            if (button->text() == label) {
+                return button->isEnabled();
+            }
+        }
+        ADD_FAILURE() << label.toStdString();
+        return false;
+    };
+    ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
+    ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
+    window.gate.pauseAtWrite(50);
+    ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
+    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    EXPECT_FALSE(window.table().isEnabled());
+    for (const QString& label : planCommands) {
+        EXPECT_FALSE(enabled(label)) << label.toStdString();
+    }
+    window.gate.release();
+    ASSERT_TRUE(window.waitUntilIdle());
+    EXPECT_TRUE(window.table().isEnabled());
+    for (const QString& label : planCommands) {
+        EXPECT_TRUE(enabled(label)) << label.toStdString();
+    }
+}
+
+TEST(ChannelTable, IssuesListIsReachedByKeyboardAndLeadsToTheCell) {
+    TableFixture window;
+    QPushButton& summary = window.advanced().planSummary();
+    // The blank plan: two frequencies out of range on each of the 32 channels.
+    EXPECT_EQ(summary.text(), "64 issues");
+
+    window.advanced().moreButton().setFocus();
+    for (int i = 0; i < 20 && window.focus() != &summary; ++i) {
+        QTest::keyClick(window.focus(), Qt::Key_Backtab);
+    }
+    ASSERT_EQ(window.focus(), &summary);
+    QTest::keyClick(&summary, Qt::Key_Space);
+    auto* issues = qobject_cast<PlanIssuesList*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(issues);
+    QListWidget& list = issues->list();
+    ASSERT_TRUE(waitUntil([&] { return window.focus() == &list; }, 2000));
+    ASSERT_EQ(list.count(), 64);
+    EXPECT_EQ(list.item(63)->text(), "A16: transmit frequency is outside 400\u2013500 MHz.");
+
+    // The fourth issue: D2's transmit frequency.
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&list, Qt::Key_Down);
+    }
+    QTest::keyClick(&list, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return window.focus() == &window.table(); }, 2000))
+        << (window.focus() ? window.focus()->metaObject()->className() : "none");
+    EXPECT_EQ(window.table().currentIndex(), window.cell(1, ChannelRow::txMHz));
+
+    // A name issue leads to the name; every line shows its slot key beside its id.
+    window.table().showIssue(QStringLiteral("A4: channel name is empty."));
+    EXPECT_EQ(window.table().currentIndex(), window.cell(19, ChannelRow::name));
+    EXPECT_EQ(window.table().model()->data(window.cell(19, ChannelRow::id)), "20");
+    EXPECT_EQ(window.table().model()->data(window.cell(19, ChannelRow::id),
+                                           ChannelTableModel::SlotKeyRole),
+              "A4");
+}
+
+TEST(ChannelTable, ScreenReadersHearTheChannelTheColumnAndAnEditableField) {
+    TableFixture window;
+    ChannelTable& table = window.table();
+    Channel named = window.channel(2);
+    named.name = "Depot";
+    named.rxMHz = 464.5;
+    window.workspace().setChannel(2, named);
+
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&table);
+    ASSERT_TRUE(access && access->tableInterface());
+    QAccessibleTableInterface* cells = access->tableInterface();
+    const struct {
+        int column;
+        const char* name;
+    } expected[] = {
+        {ChannelRow::id, "ID: 3 D3"},
+        {ChannelRow::name, "Name: Depot"},
+        {ChannelRow::rxMHz, "RX MHz: 464.5"},
+        {ChannelRow::mode, "Mode: Digital"},
+        {ChannelRow::rxSignal, "RX signaling: Model DMR fields preserved"},
+        {ChannelRow::power, "Power: High"},
+        {ChannelRow::scan, "Scan: on"},
+    };
+    for (const auto& cell : expected) {
+        QAccessibleInterface* accessible = cells->cellAt(2, cell.column);
+        ASSERT_TRUE(accessible) << cell.column;
+        EXPECT_EQ(accessible->text(QAccessible::Name), cell.name);
+        EXPECT_EQ(accessible->text(QAccessible::Description), "D3 Depot");
+    }
+    EXPECT_EQ(cells->rowDescription(2), "D3 Depot");
+    EXPECT_EQ(cells->rowDescription(16), "A1 CH A1");
+
+    QLineEdit* rx = window.typeOn(2, ChannelRow::rxMHz, QStringLiteral("4"));
+    ASSERT_TRUE(rx);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(rx);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_TRUE(field->state().editable);
+    EXPECT_TRUE(field->state().focused);
+    EXPECT_EQ(field->text(QAccessible::Name), "RX MHz");
+    EXPECT_EQ(field->text(QAccessible::Description), "D3 Depot");
 }
 
 TEST(ChannelTable, DigitalNoteSwapsWithTheSignallingFields) {
@@ -153,32 +516,20 @@ TEST(ChannelTable, HeaderAndWidths) {
     EXPECT_EQ(table.model()->data(window.cell(31, ChannelRow::name)), "CH A16");
 }
 
-TEST(ChannelTable, PlanSummaryCountsTheIssues) {
+TEST(ChannelTable, PlanSummaryCountsTheIssuesOfFinishedEdits) {
     TableFixture window;
     const WorkspaceModel& ws = window.workspace();
-    const QLabel& summary = window.advanced().planSummary();
-    // The blank plan's frequencies are outside 400-500 MHz.
-    ASSERT_FALSE(ws.validationIssues().isEmpty());
-    EXPECT_EQ(summary.text(), QStringLiteral("%1 issues").arg(ws.validationIssues().size()));
-
+    const QPushButton& summary = window.advanced().planSummary();
     // A radio's plan is valid.
     window.read();
     ASSERT_TRUE(ws.validationIssues().isEmpty());
     EXPECT_EQ(summary.text(), "Plan valid");
 
-    // One frequency typed out of range is one issue, counted while it is typed.
-    QLineEdit* rx = window.editText(5, ChannelRow::rxMHz);
+    QLineEdit* rx = window.typeOn(5, ChannelRow::rxMHz, QStringLiteral("300"));
     ASSERT_TRUE(rx);
-    QTest::keyClicks(rx, "300");
-    EXPECT_EQ(ws.validationIssues().size(), 1);
-    EXPECT_EQ(summary.text(), "1 issues");
-    QTest::keyClicks(rx, "0");  // 3000 MHz: still one issue
-    EXPECT_EQ(summary.text(), "1 issues");
-    for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(rx, Qt::Key_Backspace);
-    }
-    QTest::keyClicks(rx, "445");
     EXPECT_EQ(summary.text(), "Plan valid");
+    QTest::keyClick(rx, Qt::Key_Return);
+    EXPECT_EQ(summary.text(), "1 issues");
 }
 
 TEST(ChannelTable, MoreMenuExportsAndImportsCsv) {

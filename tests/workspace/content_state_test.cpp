@@ -25,6 +25,8 @@ void expectContent(const WorkspaceModel& workspace, const Expected& expected) {
     EXPECT_EQ(canAdvance(values), expected.canAdvance);
     EXPECT_EQ(stageStatus(values), expected.stage);
     EXPECT_EQ(activityLabel(values), expected.activity);
+    // The plan can be edited exactly while nothing is busy, that is while no busy word shows.
+    EXPECT_EQ(canEditPlan(values), !expected.activity.has_value());
 }
 
 TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
