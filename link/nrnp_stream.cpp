@@ -67,7 +67,8 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
     if (deadline <= clock_.now()) {
         return std::nullopt;
     }
-    bool lastReadGaveBytes = false;
+    // Sleep through the rest of a begun frame only while its bytes keep the pace of the wire.
+    bool paced = false;
     while (true) {
         std::size_t missing = 0;
         if (auto frame = takeFrame(missing)) {
@@ -78,7 +79,8 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
             // A read at the deadline can complete a frame: takeFrame above has returned it.
             return std::nullopt;
         }
-        if (lastReadGaveBytes && missing > 0) {
+        const bool sleeping = paced && missing > 0;
+        if (sleeping) {
             // A frame has begun arriving and cannot be whole before its remaining bytes have
             // crossed the wire: sleep through them instead of waking for every byte, then take
             // them in one read.
@@ -95,10 +97,13 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
         if (result.count < 0 && !isTransient(result.error)) {
             throw NorixSerialError::configureFailed(std::strerror(result.error));
         }
-        lastReadGaveBytes = result.count > 0;
-        if (lastReadGaveBytes) {
+        paced = false;
+        if (result.count > 0) {
             received_ += static_cast<std::uint64_t>(result.count);
-            pace_.follow(clock_.now(), received_);
+            const bool behind = pace_.follow(clock_.now(), received_);
+            // Input that fell behind during a sleep comes late or in bursts (a pause, a sender
+            // catching up): take what follows as it comes, and pace again from there.
+            paced = !(sleeping && behind);
         }
     }
 }
@@ -107,16 +112,18 @@ Duration NRNPStream::Pace::due(std::uint64_t total) const {
     return since + wireTime(static_cast<std::size_t>(total > received ? total - received : 0));
 }
 
-void NRNPStream::Pace::follow(Duration now, std::uint64_t total) {
+bool NRNPStream::Pace::follow(Duration now, std::uint64_t total) {
     // The bytes the wire could have carried since the pace was taken. Fewer received means the
     // input fell behind it (the first bytes of a reply, a pause, a late sender): pace from now.
     const auto carried =
         static_cast<std::uint64_t>(std::max<Duration::rep>((now - since) / wireTime(1), 0));
-    if (!taken || total < received + carried) {
+    const bool behind = !taken || total < received + carried;
+    if (behind) {
         taken = true;
         since = now;
         received = total;
     }
+    return behind;
 }
 
 IoResult NRNPStream::readIntoBuffer() {

@@ -46,9 +46,9 @@ private:
 
         /// When `total` bytes will have come in at this pace.
         Duration due(std::uint64_t total) const;
-        /// Notes that `total` bytes had come in at `now`; paces from now when the input has
-        /// fallen behind.
-        void follow(Duration now, std::uint64_t total);
+        /// Notes that `total` bytes had come in at `now`. When the input has fallen behind the
+        /// pace, paces from now and returns true.
+        bool follow(Duration now, std::uint64_t total);
     };
 
     /// Takes the next valid frame out of the buffer, or nothing. When a frame has begun but is

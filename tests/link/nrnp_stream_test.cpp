@@ -144,7 +144,8 @@ TEST(NRNPStreamTest, FrameCompletedByTheReadAtTheDeadlineIsReturned) {
 
 // A reply comes in byte by byte at the wire's rate, as from a radio on a pseudo-terminal: once
 // its header gives its length, the stream sleeps through the rest of it instead of waking for
-// every byte, and still has it within a byte's time of its last byte.
+// every byte, and still has it within a byte's time of its last byte. Input that falls behind
+// the wire's pace is taken as it comes.
 TEST(NRNPStreamTest, AReplyPacedByTheWireIsTakenInFewReads) {
     const Bytes readReply = nrnp(nrcp(0x81C7, Bytes(213, 0x5A)));  // 232 bytes, as a block's
     const Bytes acknowledgement = nrnp(nrcp(0x81C8, Bytes(13, 0x00)));
@@ -153,13 +154,15 @@ TEST(NRNPStreamTest, AReplyPacedByTheWireIsTakenInFewReads) {
         Bytes frame;
         std::size_t pauseAfter;  // bytes before a pause in the middle; 0 for none
         Duration pause;
-        int reads;  // at most
+        bool burst;  // after the pause the rest comes at once, as from a sender catching up
+        int reads;   // at most
     } cases[] = {
-        {"a block of memory", readReply, 0, 0ms, 4},
-        {"a write acknowledgement", acknowledgement, 0, 0ms, 4},
-        {"the connection acknowledgement", connectReply(), 0, 0ms, 4},
-        {"a block with a pause in its header", readReply, 5, 3ms, 6},
-        {"a block with a pause in its payload", readReply, 100, 5ms, 6},
+        {"a block of memory", readReply, 0, 0ms, false, 4},
+        {"a write acknowledgement", acknowledgement, 0, 0ms, false, 4},
+        {"the connection acknowledgement", connectReply(), 0, 0ms, false, 4},
+        {"a block with a pause in its header", readReply, 5, 3ms, false, 6},
+        {"a block with a pause in its payload", readReply, 100, 5ms, false, 6},
+        {"a block whose sender catches up late", readReply, 100, 15ms, true, 4},
     };
     const Duration byteTime = wireTime(1);
     for (const auto& c : cases) {
@@ -167,7 +170,12 @@ TEST(NRNPStreamTest, AReplyPacedByTheWireIsTakenInFewReads) {
         test_link::ScriptedPort port(clock);
         Duration at = 3ms;
         for (std::size_t i = 0; i < c.frame.size(); ++i) {
-            at += byteTime + (i == c.pauseAfter && i > 0 ? c.pause : 0ms);
+            if (i == c.pauseAfter && i > 0) {
+                at += c.pause;
+            }
+            if (!c.burst || i < c.pauseAfter || i == c.pauseAfter) {
+                at += byteTime;
+            }
             port.arrive(at, {c.frame[i]});
         }
         NRNPStream stream(port, clock);
