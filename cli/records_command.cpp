@@ -103,8 +103,7 @@ void addRecordsCommand(CLI::App& app, Environment& environment, Action& action) 
         "--check also reads every backup image and target copy whose SHA-256 a record holds, "
         "on all of the machine's cores, and lists each one that differs with both digests; a "
         "terminal shows how many files and bytes are done.\n"
-        "The exit status is 0 when every file is whole, and the file status when any is "
-        "damaged.");
+        "The exit status is 0 when every file is whole, and 7 when any is damaged.");
     command->add_option("folders", options->folders, "Record folders (default: the backup folder)")
         ->option_text("FOLDER...");
     command->add_flag("--check", options->check,
