@@ -16,6 +16,8 @@
 
 namespace ferrolink {
 
+class FleetRecordsModel;
+
 /// The one long-lived object of the program: every value the window shows and every value the
 /// read, program and verify workflows hand to each other. Every field is read and written on the
 /// interface thread; assigning a field emits its signal and then `changed()`. Radio work runs on
@@ -117,6 +119,11 @@ public:
     void saveWorkspace();
     void openWorkspace();
     void exportCSV();
+
+    // Fleet records.
+    /// A new table of the fleet ledger of the backup folder and its cable subfolders, not read
+    /// yet; the caller owns it.
+    FleetRecordsModel* makeFleetRecords() const;
 
 signals:
     /// After any field changed.
