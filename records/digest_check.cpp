@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "records/file_digest.hpp"
+#include "records/folder_scan.hpp"
 #include "records/parallel_work.hpp"
 
 namespace ferrolink::records {
@@ -39,9 +40,7 @@ std::vector<CheckedImage> imagesOf(const FleetLedger& ledger) {
         checked.image = image;
         checked.recordedDigest = digest;
         checked.size = static_cast<std::uint64_t>(status.st_size);
-        checked.modified = WallTime(std::chrono::duration_cast<WallTime::duration>(
-            std::chrono::seconds(status.st_mtim.tv_sec) +
-            std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+        checked.modified = modificationTime(status);
         images.push_back(std::move(checked));
     }
     return images;

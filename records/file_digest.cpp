@@ -1,5 +1,7 @@
 #include "records/file_digest.hpp"
 
+#include "formats/digest.hpp"
+
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
@@ -66,14 +68,7 @@ std::string sha256OfFile(const std::filesystem::path& path,
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     EVP_DigestFinal_ex(context.get(), digest.data(), &length);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(hex[digest[i] >> 4]);
-        text.push_back(hex[digest[i] & 0x0F]);
-    }
-    return text;
+    return lowerHex(digest.data(), length);
 }
 
 }  // namespace ferrolink::records

@@ -11,12 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-WallTime modificationTime(const struct stat& status) {
-    return WallTime(std::chrono::duration_cast<WallTime::duration>(
-        std::chrono::seconds(status.st_mtim.tv_sec) +
-        std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
-}
-
 void listRecordFiles(const fs::path& folder, std::vector<ScannedFile>& files) {
     std::vector<ScannedFile> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -38,6 +32,12 @@ void listRecordFiles(const fs::path& folder, std::vector<ScannedFile>& files) {
 }
 
 }  // namespace
+
+WallTime modificationTime(const struct stat& status) {
+    return WallTime(std::chrono::duration_cast<WallTime::duration>(
+        std::chrono::seconds(status.st_mtim.tv_sec) +
+        std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+}
 
 FolderScan scanRecordFolders(const std::vector<std::filesystem::path>& folders) {
     std::vector<fs::path> toList;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <cstdint>
+
 #include <filesystem>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct FolderScan {
     std::vector<ScannedFile> files;
     std::vector<LedgerProblem> problems;
 };
+
+/// The last modification time of a file from its stat(2) status.
+WallTime modificationTime(const struct stat& status);
 
 /// Lists the record files of each folder and of its subfolders one level down, where the command
 /// line puts the files of each cable. A folder reached twice (given twice, or given and also a
