@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/display_check.hpp"
+#include "ferrolink_version.hpp"
 #include "ui/dialog_file_chooser.hpp"
 #include "ui/ferrolink_app.hpp"
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ferrolink"));
-    QApplication::setApplicationVersion(QStringLiteral("2.6.0"));
+    QApplication::setApplicationVersion(QString::fromUtf8(ferrolinkVersion));
 
     DialogFileChooser dialogs;
     FerrolinkApp app(WorkspaceEnvironment::system(dialogs));

@@ -1,7 +1,7 @@
-// Start-up of the window: from the moment ferrolink-demo is started to its first frame on the
-// screen, and the peak memory it has used by then. Runs the demo several times (the first run
-// only warms the disk cache) with FERROLINK_DEMO_DRIVE=first-frame, which makes it quit once
-// its first frame has been painted. Goal: under 0.5 s.
+// Start-up of the window: from the moment the demo's window is started to its first frame on
+// the screen, and the peak memory it has used by then. Runs window_first_frame (ferrolink-demo's
+// window, which quits once its first frame has been painted) several times; the first run only
+// warms the disk cache. Goal: under 0.5 s.
 //
 // On the display of DISPLAY or WAYLAND_DISPLAY when there is one, otherwise offscreen; run it as
 // `xvfb-run -a build/bin/bench_window_startup` for an X server without a screen.
@@ -35,7 +35,7 @@ struct Run {
 };
 
 std::filesystem::path demoPath() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ferrolink-demo";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "window_first_frame";
 }
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -96,7 +96,8 @@ Run runOnce(const std::filesystem::path& demo, const std::vector<std::string>& e
     wait4(child, &status, 0, &usage);
     run.peakKilobytes = usage.ru_maxrss;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.firstFrameMs == 0) {
-        std::fprintf(stderr, "ferrolink-demo did not report its first frame (status %d)\n", status);
+        std::fprintf(stderr, "window_first_frame did not report its first frame (status %d)\n",
+                     status);
         std::exit(1);
     }
     return run;
@@ -115,7 +116,6 @@ int main() {
     for (char** entry = environ; *entry != nullptr; ++entry) {
         environment.emplace_back(*entry);
     }
-    environment.emplace_back("FERROLINK_DEMO_DRIVE=first-frame");
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* platform = std::getenv("QT_QPA_PLATFORM");

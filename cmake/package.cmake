@@ -8,13 +8,15 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/ferrolink.desktop DESTINATION share/
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ferrolink.svg
         DESTINATION share/icons/hicolor/scalable/apps)
 
-# Manual pages are installed compressed, without a time stamp in the gzip header.
+# Manual pages are installed compressed, without a time stamp in the gzip header. The page's
+# heading takes the version from project().
 find_program(GZIP_PROGRAM gzip REQUIRED)
+configure_file(${CMAKE_SOURCE_DIR}/cli/ferrolink-cli.1 ${CMAKE_BINARY_DIR}/man/ferrolink-cli.1
+               @ONLY)
 set(ferrolink_man_page ${CMAKE_BINARY_DIR}/man/ferrolink-cli.1.gz)
 add_custom_command(OUTPUT ${ferrolink_man_page}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/cli/ferrolink-cli.1 > ${ferrolink_man_page}
-    DEPENDS ${CMAKE_SOURCE_DIR}/cli/ferrolink-cli.1
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_BINARY_DIR}/man/ferrolink-cli.1 > ${ferrolink_man_page}
+    DEPENDS ${CMAKE_BINARY_DIR}/man/ferrolink-cli.1
     COMMENT "Compressing the manual page of ferrolink-cli")
 add_custom_target(ferrolink_man_page ALL DEPENDS ${ferrolink_man_page})
 install(FILES ${ferrolink_man_page} DESTINATION share/man/man1)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ferrolink_version.hpp"
 #include "formats/byte_buffer.hpp"
 #include "link/link_context.hpp"
 #include "link/live_read_result.hpp"
@@ -12,7 +13,7 @@
 namespace ferrolink::NorixSerialReader {
 
 /// The version recorded in every backup manifest.
-inline constexpr const char* backupManifestVersion = "2.6.0";
+inline constexpr const char* backupManifestVersion = ferrolinkVersion;
 
 /// Stores a read image in the context's backup folder (created with its intermediates) as
 /// "<model>-<yyyyMMdd-HHmmss>.norixraw" (the image bytes) and ".json" (the manifest: eleven keys,

@@ -9,6 +9,7 @@
 #include "ui/colors.hpp"
 #include "ui/fleet_records_window.hpp"
 #include "ui/symbols.hpp"
+#include "workspace/content_state.hpp"
 #include "workspace/workspace_model.hpp"
 
 namespace ferrolink {
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int symbolSize = 16;
 constexpr int tableMinimumRows = 4;
-
-QString displayName(RadioModel model) {
-    return QString::fromLatin1(rawValue(model).data(),
-                               static_cast<qsizetype>(rawValue(model).size()));
-}
 
 /// The header's picture: a disclosure chevron, then the sliders.
 QIcon toggleIcon(bool expanded, const QColor& color, qreal ratio) {
@@ -137,13 +133,8 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
         renderToggle();
         emit expandedChanged(expanded);
     });
-    connect(verify_, &QPushButton::clicked, this, [this] {
-        if (workspace_.pendingVerification()) {
-            workspace_.verifyPending(workspace_.autoPort());
-        } else {
-            workspace_.verifyOptional(workspace_.autoPort());
-        }
-    });
+    connect(verify_, &QPushButton::clicked, this,
+            [this] { workspace_.verifyLastWrite(workspace_.values().autoPort); });
     renderToggle();
     render();
 }
@@ -168,32 +159,26 @@ void AdvancedSection::renderToggle() {
 }
 
 void AdvancedSection::render() {
-    const WorkspaceModel& ws = workspace_;
-    const QStringList issues = ws.validationIssues();
-    if (issues.isEmpty()) {
+    const WorkspaceValues& values = workspace_.values();
+    const PlanSummary summary = ferrolink::planSummary(values);
+    if (summary.valid) {
         summarySymbol_->setSymbol(Symbol::checkmarkCircle, Colors::green());
-        summary_->setText(QStringLiteral("Plan valid"));
     } else {
         summarySymbol_->setSymbol(Symbol::warningTriangle, Colors::orange());
-        summary_->setText(QStringLiteral("%1 issues").arg(issues.size()));
     }
-    summary_->setToolTip(issues.join(QLatin1Char('\n')));
+    summary_->setText(summary.text);
+    summary_->setToolTip(summary.issues.join(QLatin1Char('\n')));
 
-    if (const auto master = ws.masterModel()) {
-        originSymbol_->hide();
-        origin_->setText(QStringLiteral("Master: ") + displayName(*master));
-    } else {
-        originSymbol_->show();
-        origin_->setText(QStringLiteral("Awaiting RCD backups"));
-    }
+    originSymbol_->setVisible(!values.masterModel);
+    origin_->setText(planOrigin(values));
     QPalette originPalette = origin_->palette();
-    originPalette.setColor(QPalette::WindowText, ws.masterModel()
+    originPalette.setColor(QPalette::WindowText, values.masterModel
                                                      ? palette().color(QPalette::WindowText)
                                                      : Colors::secondary(palette()));
     origin_->setPalette(originPalette);
 
-    verify_->setVisible(ws.pendingVerification() || ws.optionalVerification());
-    verify_->setEnabled(!ws.isLiveReading() && !ws.isProgramming() && !ws.autoPort().isEmpty());
+    verify_->setVisible(verifyButtonVisible(values));
+    verify_->setEnabled(verifyButtonEnabled(values));
 }
 
 }  // namespace ferrolink

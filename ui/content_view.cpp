@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/advanced_section.hpp"
@@ -24,7 +25,7 @@ constexpr int spacing = 14;
 /// The window height that shows a good part of the channel table.
 constexpr int expandedHeight = 760;
 
-/// "Ferrolink v2.6.0" over the subtitle on the left, the version mark on the right.
+/// "Ferrolink v" and the version over the subtitle on the left, the version mark on the right.
 QWidget* makeHeader(const QString& version) {
     auto* header = new QWidget;
     auto* title = new QLabel(QStringLiteral("Ferrolink v") + version);
@@ -68,7 +69,7 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(spacing);
-    column->addWidget(makeHeader(workspace_->version()));
+    column->addWidget(makeHeader(WorkspaceModel::version()));
     column->addWidget(mainBar_);
     column->addWidget(advanced_);
     column->addWidget(refreshConnection_, 0, Qt::AlignLeft);
@@ -81,7 +82,8 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
 
     connect(refreshConnection_, &QPushButton::clicked, this,
             [this] { workspace_->refreshConnection(); });
-    connect(resultPanel_, &ResultPanel::acknowledged, this, &ContentView::acknowledgeResult);
+    connect(resultPanel_, &ResultPanel::acknowledged, this,
+            [this] { workspace_->acknowledgeResult(); });
     connect(advanced_, &AdvancedSection::expandedChanged, this, [this, column](bool expanded) {
         // Open, the section takes the spare height for its table; closed, the space stays below.
         column->setStretchFactor(advanced_, expanded ? 1 : 0);
@@ -90,9 +92,7 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
         fitWindowToSection(expanded);
     });
     connect(workspace_.get(), &WorkspaceModel::changed, this, &ContentView::render);
-    connect(workspace_.get(), &WorkspaceModel::progressChanged, this, [this] {
-        indicator_->setProgress(workspace_->progressDone(), workspace_->progressTotal());
-    });
+    connect(workspace_.get(), &WorkspaceModel::progressChanged, this, &ContentView::renderProgress);
     render();
 }
 
@@ -130,44 +130,49 @@ QSize ContentView::minimumSizeHint() const {
 void ContentView::render() {
     mainBar_->render();
     advanced_->render();
-    const WorkspaceModel& ws = *workspace_;
-    refreshConnection_->setEnabled(!ws.isLiveReading() && !ws.isProgramming() &&
-                                   !ws.isRefreshingConnection());
     renderOverlays();
     renderNotice();
 }
 
+void ContentView::renderProgress() {
+    const WorkspaceValues& values = workspace_->values();
+    indicator_->setProgress(values.progressDone, values.progressTotal);
+}
+
 void ContentView::renderOverlays() {
-    const WorkspaceModel& ws = *workspace_;
-    if (const auto activity = activityLabel(ws)) {
+    const WorkspaceValues& values = workspace_->values();
+    if (const auto activity = activityLabel(values)) {
         indicator_->setActivity(*activity);
-        indicator_->setProgress(ws.progressDone(), ws.progressTotal());
+        renderProgress();
         indicator_->raise();
         indicator_->show();
     } else {
         indicator_->hide();
     }
 
-    if (ws.showingReadFailure()) {
-        if (resultPanel_->isHidden() || resultPanel_->kind() != ResultPanel::Kind::readFailure ||
-            resultPanel_->message() != ws.readFailureMessage()) {
-            resultPanel_->present(ResultPanel::Kind::readFailure, ws.readFailureMessage());
-        }
-    } else if (ws.showingProgramComplete()) {
-        if (resultPanel_->isHidden() ||
-            resultPanel_->kind() != ResultPanel::Kind::programComplete ||
-            resultPanel_->message() != ws.programCompleteMessage()) {
-            resultPanel_->present(ResultPanel::Kind::programComplete, ws.programCompleteMessage());
-        }
+    // While the result panel shows, it is all that can be used: the controls beneath are
+    // disabled for the keyboard, the mouse and the accessibility interface alike.
+    const auto panel = ferrolink::resultPanel(values);
+    const bool covered = panel.has_value();
+    setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+    mainBar_->setEnabled(!covered);
+    advanced_->setEnabled(!covered);
+    refreshConnection_->setEnabled(!covered && refreshConnectionEnabled(values));
+    if (panel) {
+        resultPanel_->present(*panel);
     } else if (!resultPanel_->isHidden()) {
         resultPanel_->hide();
         setFocus();
     }
+    if (covered != covered_) {
+        covered_ = covered;
+        emit coveredChanged(covered);
+    }
 }
 
 void ContentView::renderNotice() {
-    const WorkspaceModel& ws = *workspace_;
-    if (!ws.showingNotice()) {
+    const WorkspaceValues& values = workspace_->values();
+    if (!values.showingNotice) {
         if (notice_ && notice_->isVisible()) {
             notice_->close();
         }
@@ -178,13 +183,14 @@ void ContentView::renderNotice() {
             new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, this);
         notice_->setObjectName(QStringLiteral("notice"));
         connect(notice_, &QMessageBox::finished, this, [this] {
-            if (workspace_->showingNotice()) {
+            if (workspace_->values().showingNotice) {
                 workspace_->setShowingNotice(false);
             }
         });
     }
-    const QString title = ws.noticeTitle();
-    const QString message = ws.noticeMessage();
+    notice_->setIcon(values.noticeIsFailure ? QMessageBox::Warning : QMessageBox::Information);
+    const QString& title = values.noticeTitle;
+    const QString& message = values.noticeMessage;
     if (notice_->text() != title || notice_->informativeText() != message) {
         notice_->setWindowTitle(title);
         notice_->setText(title);
@@ -197,27 +203,46 @@ void ContentView::renderNotice() {
     }
 }
 
-void ContentView::acknowledgeResult() {
-    if (workspace_->showingReadFailure()) {
-        workspace_->setShowingReadFailure(false);
-    } else {
-        workspace_->acknowledgeProgramComplete();
+namespace {
+
+/// What has the keyboard focus inside `view`, for the rule of the Return key.
+FocusedControl focusedControl(const QWidget* view) {
+    const QWidget* focus = view->focusWidget();
+    if (!focus || focus == view || !view->isAncestorOf(focus)) {
+        return FocusedControl::none;
     }
+    if (qobject_cast<const QPushButton*>(focus) || qobject_cast<const QToolButton*>(focus)) {
+        return FocusedControl::button;
+    }
+    return FocusedControl::otherControl;
 }
+
+}  // namespace
 
 void ContentView::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
         QWidget::keyPressEvent(event);
         return;
     }
-    if (resultPanel_->isVisible()) {
-        resultPanel_->okButton().click();
-    } else if (canRead(*workspace_)) {
-        mainBar_->readButton().click();
-    } else if (canAdvance(*workspace_)) {
-        mainBar_->programButton().click();
-    } else {
-        QWidget::keyPressEvent(event);
+    returnPressed();
+}
+
+void ContentView::returnPressed() {
+    const QString port = workspace_->values().autoPort;
+    switch (returnAction(workspace_->values(), focusedControl(this))) {
+        case ReturnAction::pressFocusedButton:
+            if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+                button->click();
+            }
+            return;
+        case ReturnAction::read:
+            workspace_->readAttachedRadio(port);
+            return;
+        case ReturnAction::program:
+            workspace_->programAttachedCompanyDefault(port);
+            return;
+        case ReturnAction::nothing:
+            return;
     }
 }
 

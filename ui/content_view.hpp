@@ -18,8 +18,9 @@ class WorkspaceModel;
 
 /// The content of the window: the header, the main bar, the "Advanced channel tools" section and
 /// "Refresh Connection", with the busy indicator, the result panel and the notice alert over
-/// them. It owns the workspace for its whole life, shows the workspace's fields as they change
-/// and calls its operations; it decides nothing itself.
+/// them. It owns the workspace for its whole life, shows what the workspace's content state
+/// derives from its values each time they change and calls its operations; it decides nothing
+/// itself.
 class ContentView : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +52,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    /// The result panel covers the content (true) or no longer does (false): everything else in
+    /// the window is to be disabled meanwhile.
+    void coveredChanged(bool covered);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -59,7 +65,9 @@ private:
     void render();
     void renderOverlays();
     void renderNotice();
-    void acknowledgeResult();
+    void renderProgress();
+    /// Return: the focused button, or the window's default action.
+    void returnPressed();
     void fitWindowToSection(bool expanded);
 
     std::unique_ptr<WorkspaceModel> workspace_;
@@ -69,6 +77,7 @@ private:
     WorkingIndicator* indicator_;
     ResultPanel* resultPanel_;
     QPointer<QMessageBox> notice_;
+    bool covered_ = false;
     int heightBeforeExpanding_ = 0;
     int heightWhenExpanded_ = 0;
 };

@@ -1,19 +1,29 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
+#include "workspace/content_state.hpp"
 #include "workspace/workspace_environment.hpp"
 
 namespace ferrolink {
 
 class ContentView;
 
-/// The application's one window, titled "Ferrolink v2.6.0", whose content is one ContentView.
-/// The program makes one FerrolinkApp and nothing in the window opens another.
-class FerrolinkApp {
+/// The application's one window, titled "Ferrolink v" and the version, whose content is one
+/// ContentView. The program makes one FerrolinkApp and nothing in the window opens another.
+///
+/// Closing the window asks the workspace first: while a radio is being read, written or
+/// verified the window stays open with a notice saying what runs; while a write has not been
+/// verified it closes only when the user confirms. While the result panel covers the content,
+/// the window's menus (the demo's) are disabled too.
+class FerrolinkApp : public QObject {
 public:
+    /// Asks the user whether to close anyway; true to close.
+    using Confirmation = std::function<bool(const CloseDecision& question)>;
+
     explicit FerrolinkApp(WorkspaceEnvironment environment);
-    ~FerrolinkApp();
+    ~FerrolinkApp() override;
     FerrolinkApp(const FerrolinkApp&) = delete;
     FerrolinkApp& operator=(const FerrolinkApp&) = delete;
 
@@ -23,9 +33,17 @@ public:
     /// Shows the window at its ideal size.
     void show();
 
+    /// Replaces the question asked before closing with a write not verified (a dialog by
+    /// default).
+    void setCloseConfirmation(Confirmation confirm) { confirm_ = std::move(confirm); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QMainWindow window_;
     ContentView* content_;
+    Confirmation confirm_;
 };
 
 }  // namespace ferrolink

@@ -10,6 +10,7 @@
 #include "ui/symbols.hpp"
 #include "workspace/content_state.hpp"
 #include "workspace/workspace_model.hpp"
+#include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
@@ -19,24 +20,15 @@ constexpr int radioTypeWidth = 125;
 constexpr int cableWidth = 250;
 constexpr int stageMinimumWidth = 220;
 
-const QString readingText = QStringLiteral("Reading…");
-const QString readText = QStringLiteral("Read Radio");
-
-QString displayName(RadioModel model) {
-    return QString::fromLatin1(rawValue(model).data(),
-                               static_cast<qsizetype>(rawValue(model).size()));
-}
-
-/// Gives `picker` the name `label` everywhere: as its accessible name, its tooltip and a hidden
-/// label that labels it (on Linux the accessible name of a picker is its current entry and its
-/// label tells its purpose).
-void nameHidden(QComboBox& picker, const QString& label, QHBoxLayout& row) {
+/// Gives `picker` the name `label` everywhere: as its accessible name, its tooltip and a label
+/// that labels it (on Linux the accessible name of a picker is its current entry and its label
+/// tells its purpose). The label is returned, for the layout to show or to keep hidden.
+QLabel* nameLabel(QComboBox& picker, const QString& label) {
     picker.setAccessibleName(label);
     picker.setToolTip(label);
     auto* buddy = new QLabel(label);
     buddy->setBuddy(&picker);
-    buddy->hide();
-    row.addWidget(buddy);
+    return buddy;
 }
 
 QFont captionFont(const QFont& base) {
@@ -55,7 +47,7 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
       radioType_(new QComboBox),
       cable_(new QComboBox),
       announce_(new QCheckBox(QStringLiteral("Channel Announce"))),
-      read_(new ProminentButton(readText)),
+      read_(new ProminentButton(WorkspaceTexts::readRadioLabel())),
       program_(new ProminentButton(QStringLiteral("Program"))) {
     setObjectName(QStringLiteral("mainBar"));
 
@@ -91,7 +83,7 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
     // The pickers.
     radioType_->addItem(QStringLiteral("Choose type…"));
     for (RadioModel model : allRadioModels) {
-        radioType_->addItem(displayName(model), static_cast<int>(model));
+        radioType_->addItem(WorkspaceTexts::displayName(model), static_cast<int>(model));
     }
     radioType_->setFixedWidth(radioTypeWidth);
     cable_->setFixedWidth(cableWidth);
@@ -103,18 +95,28 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
     // Both buttons keep one width whatever their label says.
     read_->setObjectName(QStringLiteral("readButton"));
     read_->setFixedWidth(
-        std::max(read_->sizeHint().width(), ProminentButton(readingText).sizeHint().width()));
+        std::max(read_->sizeHint().width(),
+                 ProminentButton(WorkspaceTexts::readingLabel()).sizeHint().width()));
+    // A click leaves the focus where it was, so that Return keeps its default action; Tab still
+    // reaches both buttons.
+    read_->setFocusPolicy(Qt::TabFocus);
+    program_->setFocusPolicy(Qt::TabFocus);
     program_->setObjectName(QStringLiteral("programButton"));
     program_->setTint(Colors::green());
 
     auto* layout = new QHBoxLayout(this);
-    // The pickers' labels name them for screen readers; the entries say enough on the screen.
-    nameHidden(*radioType_, QStringLiteral("Radio type"), *layout);
-    nameHidden(*cable_, QStringLiteral("Programming cable"), *layout);
+    // The radio type's label shows beside it; the cable picker's label names it for screen
+    // readers only, its entries (device names) say enough on the screen.
+    QLabel* radioTypeLabel = nameLabel(*radioType_, QStringLiteral("Radio type"));
+    QLabel* cableLabel = nameLabel(*cable_, QStringLiteral("Programming cable"));
+    cableLabel->hide();
+    layout->addWidget(cableLabel);
     layout->setContentsMargins(14, 8, 8, 8);
     layout->setSpacing(8);
     layout->addLayout(stage, 1);
+    layout->addWidget(radioTypeLabel);
     layout->addWidget(radioType_);
+    layout->addSpacing(4);
     layout->addWidget(cable_);
     layout->addSpacing(4);
     layout->addWidget(announce_);
@@ -125,40 +127,31 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
     connect(cable_, &QComboBox::activated, this, &MainBar::cableChosen);
     connect(announce_, &QCheckBox::toggled, this,
             [this](bool checked) { workspace_.setChannelAnnounceEnabled(checked); });
-    connect(read_, &QPushButton::clicked, this, [this] {
-        if (canRead(workspace_)) {
-            workspace_.readAttachedRadio(workspace_.autoPort());
-        }
-    });
-    connect(program_, &QPushButton::clicked, this, [this] {
-        if (canAdvance(workspace_)) {
-            workspace_.programAttachedCompanyDefault(workspace_.autoPort());
-        }
-    });
+    connect(read_, &QPushButton::clicked, this,
+            [this] { workspace_.readAttachedRadio(workspace_.values().autoPort); });
+    connect(program_, &QPushButton::clicked, this,
+            [this] { workspace_.programAttachedCompanyDefault(workspace_.values().autoPort); });
     render();
 }
 
 void MainBar::radioTypeChosen(int index) {
     const QVariant value = radioType_->itemData(index);
-    const std::optional<RadioModel> chosen =
-        value.isValid() ? std::optional(static_cast<RadioModel>(value.toInt())) : std::nullopt;
-    if (chosen == workspace_.selectedRadioModel()) {
-        return;
-    }
-    workspace_.setSelectedRadioModel(chosen);
-    workspace_.selectedRadioTypeChanged();
+    workspace_.chooseRadioModel(
+        value.isValid() ? std::optional(static_cast<RadioModel>(value.toInt())) : std::nullopt);
+    // A refused choice shows the model that stays.
+    render();
 }
 
 void MainBar::cableChosen(int index) {
     const QString path = cable_->itemData(index).toString();
-    if (path != workspace_.autoPort()) {
+    if (path != workspace_.values().autoPort) {
         workspace_.setAutoPort(path);
     }
 }
 
 void MainBar::renderCables() {
     const QSignalBlocker blocker(cable_);
-    const auto& ports = workspace_.ports();
+    const auto& ports = workspace_.values().ports;
     bool same = cable_->count() == static_cast<int>(ports.size()) + 1;
     for (std::size_t i = 0; same && i < ports.size(); ++i) {
         same = cable_->itemData(static_cast<int>(i) + 1).toString() ==
@@ -172,33 +165,32 @@ void MainBar::renderCables() {
             cable_->addItem(QString::fromStdString(name), QString::fromStdString(port.path));
         }
     }
-    const int chosen = cable_->findData(workspace_.autoPort());
+    const int chosen = cable_->findData(workspace_.values().autoPort);
     cable_->setCurrentIndex(chosen >= 0 ? chosen : 0);
 }
 
 void MainBar::render() {
-    const WorkspaceModel& ws = workspace_;
-    const auto activity = ferrolink::activityLabel(ws);
+    const WorkspaceValues& values = workspace_.values();
+    const auto activity = ferrolink::activityLabel(values);
     activity_->setText(activity.value_or(QString()));
     activity_->setVisible(activity.has_value());
-    status_->setText(stageStatus(ws));
+    status_->setText(stageStatus(values));
 
     {
         const QSignalBlocker blocker(radioType_);
-        const auto model = ws.selectedRadioModel();
+        const auto model = values.selectedRadioModel;
         radioType_->setCurrentIndex(model ? radioType_->findData(static_cast<int>(*model)) : 0);
     }
-    radioType_->setEnabled(!ws.isLiveReading() && !ws.isProgramming() && !ws.pendingVerification());
+    radioType_->setEnabled(radioTypePickerEnabled(values));
     renderCables();
     {
         const QSignalBlocker blocker(announce_);
-        announce_->setChecked(ws.channelAnnounceEnabled());
+        announce_->setChecked(values.channelAnnounceEnabled);
     }
 
-    const bool readable = canRead(ws);
-    read_->setText(ws.isLiveReading() ? readingText : readText);
-    read_->setEnabled(readable);
-    const bool advanceable = canAdvance(ws);
+    read_->setText(readButtonLabel(values));
+    read_->setEnabled(canRead(values));
+    const bool advanceable = canAdvance(values);
     program_->setEnabled(advanceable);
     program_->setPulsing(advanceable);
 }

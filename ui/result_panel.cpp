@@ -58,12 +58,16 @@ ResultPanel::ResultPanel(QWidget* parent)
     }
 }
 
-void ResultPanel::present(Kind kind, const QString& message) {
-    kind_ = kind;
-    const bool failed = kind == Kind::readFailure;
+void ResultPanel::present(const ResultPanelContent& content) {
+    if (!isHidden() && content == content_) {
+        return;
+    }
+    content_ = content;
+    const QString& message = content.message;
+    const bool failed = content.kind == Kind::readFailure;
     const QColor color = failed ? Colors::red() : Colors::green();
     symbol_->setSymbol(failed ? Symbol::xmarkCircle : Symbol::checkmarkCircle, color);
-    title_->setText(failed ? QStringLiteral("Read Failed") : QStringLiteral("Complete"));
+    title_->setText(content.title);
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, color);
     title_->setPalette(titlePalette);

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "workspace/content_state.hpp"
+
 namespace ferrolink {
 
 class Card;
@@ -10,20 +12,20 @@ class ProminentButton;
 class SymbolLabel;
 
 /// The result of a pass, over the window dimmed by black at 48 % opacity: a card with a symbol,
-/// a bold title ("Read Failed" in red, or "Complete" in green), the message (at most 380 wide)
-/// and one "OK" button, which Return also presses. The card's accessible name is its title and
-/// its description the message.
+/// a bold title (a read failure's in red, a completed write's in green), the message (at most 380
+/// wide) and one "OK" button, which has the focus and which Return presses. The card's accessible
+/// name is its title and its description the message.
 class ResultPanel : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { readFailure, programComplete };
+    using Kind = ResultPanelContent::Kind;
 
     explicit ResultPanel(QWidget* parent = nullptr);
 
-    /// Shows `kind` with `message` over the parent, covering it.
-    void present(Kind kind, const QString& message);
+    /// Shows `content` over the parent, covering it; nothing changes when it shows already.
+    void present(const ResultPanelContent& content);
 
-    Kind kind() const { return kind_; }
+    Kind kind() const { return content_.kind; }
     QString title() const;
     QString message() const;
     ProminentButton& okButton() const { return *ok_; }
@@ -42,7 +44,7 @@ private:
     /// Leaves the symbol out when the card would not fit the window with it.
     void fitCard();
 
-    Kind kind_ = Kind::readFailure;
+    ResultPanelContent content_;
     Card* card_;
     SymbolLabel* symbol_;
     QLabel* title_;

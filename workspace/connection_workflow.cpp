@@ -21,6 +21,7 @@ bool listed(const std::vector<RadioPort>& ports, const QString& path) {
 
 void WorkspaceModel::refreshPorts() {
     State& state = *state_;
+    const auto change = state.change();
     const auto& listDevices = state.environment().deviceNames;
     state.setPorts(cablePorts(listDevices ? listDevices() : std::vector<std::string>{}));
     const auto& ports = state.values().ports;
@@ -36,8 +37,21 @@ void WorkspaceModel::refreshPorts() {
     }
 }
 
+void WorkspaceModel::chooseRadioModel(std::optional<RadioModel> model) {
+    State& state = *state_;
+    const auto change = state.change();
+    const auto& values = state.values();
+    if (model == values.selectedRadioModel || values.pendingVerification || values.isLiveReading ||
+        values.isProgramming) {
+        return;
+    }
+    state.setSelectedRadioModel(model);
+    selectedRadioTypeChanged();
+}
+
 void WorkspaceModel::selectedRadioTypeChanged() {
     State& state = *state_;
+    const auto change = state.change();
     const auto& values = state.values();
     if (values.pendingVerification || values.isLiveReading || values.isProgramming) {
         return;
@@ -51,6 +65,7 @@ void WorkspaceModel::selectedRadioTypeChanged() {
 
 void WorkspaceModel::refreshConnection() {
     State& state = *state_;
+    const auto change = state.change();
     if (state.busy()) {
         return;
     }
@@ -77,13 +92,16 @@ void WorkspaceModel::refreshConnection() {
         },
         [this, previous](const Outcome<Done>& outcome) {
             State& state = *state_;
-            refreshPorts();
-            if (listed(state.values().ports, previous)) {
-                state.setAutoPort(previous);
+            {
+                const auto change = state.change();
+                refreshPorts();
+                if (listed(state.values().ports, previous)) {
+                    state.setAutoPort(previous);
+                }
+                state.setLiveReadStatus(outcome.value ? WorkspaceTexts::connectionRefreshed()
+                                                      : WorkspaceTexts::cableNotReset());
+                state.setIsRefreshingConnection(false);
             }
-            state.setLiveReadStatus(outcome.value ? WorkspaceTexts::connectionRefreshed()
-                                                  : WorkspaceTexts::cableNotReset());
-            state.setIsRefreshingConnection(false);
             emit operationFinished();
         });
 }

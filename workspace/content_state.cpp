@@ -1,68 +1,160 @@
 #include "workspace/content_state.hpp"
 
-#include "workspace/workspace_model.hpp"
+#include "model/plan_validation.hpp"
+#include "programming/verify_command.hpp"
 #include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
 namespace {
 
+bool busy(const WorkspaceValues& v) {
+    return v.isLiveReading || v.isProgramming || v.isRefreshingConnection;
+}
+
 /// Nothing runs, nothing covers the window and no write awaits verification.
-bool free(const WorkspaceModel& workspace) {
-    return !workspace.isLiveReading() && !workspace.isProgramming() &&
-           !workspace.isRefreshingConnection() && !workspace.showingReadFailure() &&
-           !workspace.showingProgramComplete() && !workspace.pendingVerification();
+bool free(const WorkspaceValues& v) {
+    return !busy(v) && !v.showingReadFailure && !v.showingProgramComplete && !v.pendingVerification;
 }
 
 }  // namespace
 
-bool canRead(const WorkspaceModel& workspace) {
-    return workspace.selectedRadioModel() && !workspace.autoPort().isEmpty() && free(workspace) &&
-           !workspace.autoReadyModel();
+bool canRead(const WorkspaceValues& v) {
+    return v.selectedRadioModel && !v.autoPort.isEmpty() && free(v) && !v.autoReadyModel;
 }
 
-bool canAdvance(const WorkspaceModel& workspace) {
-    return !workspace.autoPort().isEmpty() && free(workspace) && workspace.autoReadyModel() &&
-           workspace.autoReadyPort() == workspace.autoPort();
+bool canAdvance(const WorkspaceValues& v) {
+    return !v.autoPort.isEmpty() && free(v) && v.autoReadyModel && v.autoReadyPort == v.autoPort;
 }
 
-QString stageStatus(const WorkspaceModel& workspace) {
-    if (workspace.isRefreshingConnection()) {
-        return workspace.liveReadStatus();
+QString stageStatus(const WorkspaceValues& v) {
+    if (v.isRefreshingConnection) {
+        return v.liveReadStatus;
     }
-    if (workspace.isLiveReading()) {
+    if (v.isLiveReading) {
         return WorkspaceTexts::readingAndIdentifying();
     }
-    if (workspace.isProgramming()) {
-        return workspace.liveReadStatus();
+    if (v.isProgramming) {
+        return v.liveReadStatus;
     }
-    if (workspace.pendingVerification()) {
+    if (v.pendingVerification) {
         return WorkspaceTexts::programmingComplete();
     }
-    if (const auto ready = workspace.autoReadyModel()) {
-        return WorkspaceTexts::readAndBackedUp(*ready);
+    if (v.autoReadyModel) {
+        return WorkspaceTexts::readAndBackedUp(*v.autoReadyModel);
     }
-    if (!workspace.liveReadStatus().isEmpty()) {
-        return workspace.liveReadStatus();
+    if (!v.liveReadStatus.isEmpty()) {
+        return v.liveReadStatus;
     }
-    if (!workspace.selectedRadioModel()) {
+    if (!v.selectedRadioModel) {
         return WorkspaceTexts::chooseModelThenRead();
     }
     return WorkspaceTexts::chooseCableThenRead();
 }
 
-std::optional<QString> activityLabel(const WorkspaceModel& workspace) {
-    if (workspace.isRefreshingConnection()) {
+std::optional<QString> activityLabel(const WorkspaceValues& v) {
+    if (v.isRefreshingConnection) {
         return WorkspaceTexts::refreshingActivity();
     }
-    if (workspace.isLiveReading()) {
+    if (v.isLiveReading) {
         return WorkspaceTexts::readingActivity();
     }
-    if (workspace.isProgramming()) {
-        return workspace.pendingVerification() ? WorkspaceTexts::verifyingActivity()
-                                               : WorkspaceTexts::programmingActivity();
+    if (v.isProgramming) {
+        return v.pendingVerification ? WorkspaceTexts::verifyingActivity()
+                                     : WorkspaceTexts::programmingActivity();
     }
     return std::nullopt;
+}
+
+QString readButtonLabel(const WorkspaceValues& v) {
+    return v.isLiveReading ? WorkspaceTexts::readingLabel() : WorkspaceTexts::readRadioLabel();
+}
+
+bool radioTypePickerEnabled(const WorkspaceValues& v) {
+    return !v.isLiveReading && !v.isProgramming && !v.pendingVerification;
+}
+
+bool refreshConnectionEnabled(const WorkspaceValues& v) {
+    return !busy(v);
+}
+
+bool verifyButtonVisible(const WorkspaceValues& v) {
+    return v.pendingVerification || v.optionalVerification;
+}
+
+bool verifyButtonEnabled(const WorkspaceValues& v) {
+    return verifyButtonVisible(v) && !busy(v) && !v.autoPort.isEmpty();
+}
+
+PlanSummary planSummary(const WorkspaceValues& v) {
+    PlanSummary summary;
+    for (const std::string& issue : validationIssues(v.channels)) {
+        summary.issues.push_back(QString::fromStdString(issue));
+    }
+    summary.valid = summary.issues.isEmpty();
+    summary.text = summary.valid ? WorkspaceTexts::planValid()
+                                 : WorkspaceTexts::planIssues(summary.issues.size());
+    return summary;
+}
+
+QString planOrigin(const WorkspaceValues& v) {
+    return v.masterModel ? WorkspaceTexts::masterOrigin(*v.masterModel)
+                         : WorkspaceTexts::awaitingBackups();
+}
+
+std::optional<ResultPanelContent> resultPanel(const WorkspaceValues& v) {
+    using Kind = ResultPanelContent::Kind;
+    if (v.showingReadFailure) {
+        return ResultPanelContent{Kind::readFailure, WorkspaceTexts::readFailedTitle(),
+                                  v.readFailureMessage};
+    }
+    if (v.showingProgramComplete) {
+        return ResultPanelContent{Kind::programComplete, WorkspaceTexts::completeTitle(),
+                                  v.programCompleteMessage};
+    }
+    return std::nullopt;
+}
+
+ReturnAction returnAction(const WorkspaceValues& v, FocusedControl focus) {
+    switch (focus) {
+        case FocusedControl::button:
+            return ReturnAction::pressFocusedButton;
+        case FocusedControl::otherControl:
+            return ReturnAction::nothing;
+        case FocusedControl::none:
+            break;
+    }
+    if (canRead(v)) {
+        return ReturnAction::read;
+    }
+    if (canAdvance(v)) {
+        return ReturnAction::program;
+    }
+    return ReturnAction::nothing;
+}
+
+CloseDecision closeDecision(const WorkspaceValues& v) {
+    using Kind = CloseDecision::Kind;
+    if (v.isLiveReading) {
+        return {Kind::refuse, WorkspaceTexts::stillWorkingTitle(),
+                WorkspaceTexts::readRunningMessage()};
+    }
+    if (v.isProgramming) {
+        return {Kind::refuse, WorkspaceTexts::stillWorkingTitle(),
+                v.pendingVerification ? WorkspaceTexts::verificationRunningMessage()
+                                      : WorkspaceTexts::writeRunningMessage()};
+    }
+    const auto& unverified = v.pendingVerification ? v.pendingVerification : v.optionalVerification;
+    if (unverified) {
+        QString command;
+        if (!v.unverifiedWriteRecord.empty()) {
+            command = QString::fromStdString(
+                laterVerifyCommand(v.unverifiedWriteRecord, v.unverifiedWritePort.toStdString()));
+        }
+        return {Kind::confirm, WorkspaceTexts::writeNotVerifiedTitle(),
+                WorkspaceTexts::writeNotVerifiedMessage(unverified->before.model, command)};
+    }
+    return {};
 }
 
 }  // namespace ferrolink

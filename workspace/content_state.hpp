@@ -1,26 +1,114 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+#include "workspace/workspace_values.hpp"
 
 namespace ferrolink {
 
-class WorkspaceModel;
-
-// What the main window derives from the workspace, re-evaluated whenever it changes.
+// What the window shows and allows, derived from the workspace's values each time they change.
+// The window shows these and decides nothing itself.
 
 /// A model and a cable are chosen, nothing runs or is shown over the window, no write awaits
 /// verification and no radio is ready.
-bool canRead(const WorkspaceModel& workspace);
+bool canRead(const WorkspaceValues& values);
 
 /// A cable is chosen, nothing runs or is shown over the window, no write awaits verification,
 /// and the radio read last is ready on that very cable.
-bool canAdvance(const WorkspaceModel& workspace);
+bool canAdvance(const WorkspaceValues& values);
 
 /// The status line of the main bar.
-QString stageStatus(const WorkspaceModel& workspace);
+QString stageStatus(const WorkspaceValues& values);
 
 /// "Refreshing", "Reading", "Verifying" or "Programming" while one runs, else nothing.
-std::optional<QString> activityLabel(const WorkspaceModel& workspace);
+std::optional<QString> activityLabel(const WorkspaceValues& values);
+
+/// "Reading…" while a read runs, else "Read Radio".
+QString readButtonLabel(const WorkspaceValues& values);
+
+/// The radio type may be changed: no radio is being read or written and no write awaits
+/// verification.
+bool radioTypePickerEnabled(const WorkspaceValues& values);
+
+/// "Refresh Connection" may be pressed: no radio operation or cable release runs.
+bool refreshConnectionEnabled(const WorkspaceValues& values);
+
+/// "Verify Last Write (Optional)" is shown: a write awaits verification, pending or optional.
+bool verifyButtonVisible(const WorkspaceValues& values);
+/// ... and may be pressed: nothing runs (a cable release included) and a cable is chosen.
+bool verifyButtonEnabled(const WorkspaceValues& values);
+
+/// The plan summary of the advanced section.
+struct PlanSummary {
+    bool valid = true;
+    /// "Plan valid", or the number of issues followed by " issues".
+    QString text;
+    /// Every issue, one per entry.
+    QStringList issues;
+};
+PlanSummary planSummary(const WorkspaceValues& values);
+
+/// Where the table's plan came from: "Awaiting RCD backups" while it came from no radio image,
+/// else "Master: " and the model.
+QString planOrigin(const WorkspaceValues& values);
+
+/// The result panel over the window.
+struct ResultPanelContent {
+    enum class Kind { readFailure, programComplete };
+    Kind kind = Kind::readFailure;
+    /// "Read Failed" or "Complete".
+    QString title;
+    QString message;
+
+    bool operator==(const ResultPanelContent&) const = default;
+};
+/// The panel shown, a read failure before a completed write; nothing when neither is shown.
+/// While it shows, it is the only part of the window that can be used.
+std::optional<ResultPanelContent> resultPanel(const WorkspaceValues& values);
+
+/// What has the keyboard focus when Return is pressed.
+enum class FocusedControl {
+    /// Nothing that takes keys: the window's content itself.
+    none,
+    /// A push button (or a tool button).
+    button,
+    /// Any other control: a picker, a checkbox, the channel table, a text field.
+    otherControl,
+};
+
+/// What Return does.
+enum class ReturnAction {
+    nothing,
+    /// Presses the focused button.
+    pressFocusedButton,
+    /// The window's default action: Read Radio.
+    read,
+    /// The window's default action: Program.
+    program,
+};
+/// A focused button takes Return; the window's default action (Read, else Program) only when
+/// nothing else has the focus, and only while it is allowed. Under the result panel, the panel's
+/// button has the focus.
+ReturnAction returnAction(const WorkspaceValues& values, FocusedControl focus);
+
+/// What closing the window does.
+struct CloseDecision {
+    enum class Kind {
+        /// The window closes.
+        close,
+        /// The window stays; the notice says what runs.
+        refuse,
+        /// The window asks first; it closes only when the user confirms.
+        confirm,
+    };
+    Kind kind = Kind::close;
+    QString title;
+    QString message;
+};
+/// Refused while a radio is being read, written or verified; confirmed first while a write has
+/// not been verified (the question names the command that verifies it later).
+CloseDecision closeDecision(const WorkspaceValues& values);
 
 }  // namespace ferrolink

@@ -33,6 +33,7 @@ QStringList WorkspaceModel::validationIssues() const {
 }
 
 void WorkspaceModel::applyCompanyStandard() {
+    const auto change = state_->change();
     state_->setChannels(CompanyStandard::applying(channels()));
     show(WorkspaceTexts::companyPlanTitle(), WorkspaceTexts::companyPlanMessage());
 }
@@ -48,10 +49,10 @@ void WorkspaceModel::saveWorkspace() {
     try {
         writeFileAtomically(filePath(*target),
                             PlanFile::text(PlanFile::Format::json, channels(),
-                                           masterModel().value_or(RadioModel::zp5k),
+                                           values().masterModel.value_or(RadioModel::zp5k),
                                            std::chrono::system_clock::now()));
     } catch (...) {
-        show(WorkspaceTexts::couldNotSaveTitle(), describeCurrentException());
+        state_->notify(WorkspaceTexts::couldNotSaveTitle(), describeCurrentException(), true);
         return;
     }
     show(WorkspaceTexts::planSavedTitle(), WorkspaceTexts::planSavedMessage());
@@ -67,7 +68,7 @@ void WorkspaceModel::openWorkspace() {
     try {
         plan = PlanFile::read(filePath(*source)).channels;
     } catch (...) {
-        show(WorkspaceTexts::couldNotOpenTitle(), describeCurrentException());
+        state_->notify(WorkspaceTexts::couldNotOpenTitle(), describeCurrentException(), true);
         return;
     }
     state_->setChannels(std::move(plan));
@@ -84,7 +85,7 @@ void WorkspaceModel::exportCSV() {
     try {
         writeFileAtomically(filePath(*target), CSVCodec::encode(channels()));
     } catch (...) {
-        show(WorkspaceTexts::couldNotExportTitle(), describeCurrentException());
+        state_->notify(WorkspaceTexts::couldNotExportTitle(), describeCurrentException(), true);
         return;
     }
     show(WorkspaceTexts::csvExportedTitle(), WorkspaceTexts::csvExportedMessage());

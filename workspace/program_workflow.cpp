@@ -1,17 +1,30 @@
-// Program: the company write to the radio just read; Verify: its power-cycle read-back; and the
-// move to the next radio.
+// Program: the company write to the radio just read, with its record saved for a later
+// verification; Verify: its power-cycle read-back; and the move to the next radio.
 
 #include "programming/company_write.hpp"
+#include "programming/pending_record.hpp"
 #include "workspace/workspace_fields.hpp"
 #include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
+namespace {
+
+/// An acknowledged write and where its record was saved, or why it could not be.
+struct SavedWrite {
+    NorixPendingVerification record;
+    std::filesystem::path recordFile;
+    std::string recordFailure;
+};
+
+}  // namespace
+
 void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
     State& state = *state_;
+    const auto change = state.change();
     const auto& values = state.values();
     if (port.isEmpty()) {
-        show(WorkspaceTexts::noCableTitle(), WorkspaceTexts::noCableMessage());
+        state.notify(WorkspaceTexts::noCableTitle(), WorkspaceTexts::noCableMessage(), true);
         return;
     }
     if (state.busy() || values.pendingVerification) {
@@ -19,7 +32,8 @@ void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
     }
     const std::optional<RadioModel> ready = values.autoReadyModel;
     if (!ready || values.autoReadyPort != port || !values.liveResults.contains(*ready)) {
-        show(WorkspaceTexts::readRadioFirstTitle(), WorkspaceTexts::readRadioFirstMessage());
+        state.notify(WorkspaceTexts::readRadioFirstTitle(), WorkspaceTexts::readRadioFirstMessage(),
+                     true);
         return;
     }
     const RadioModel model = *ready;
@@ -29,35 +43,58 @@ void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
     state.setIsProgramming(true);
     state.setLiveReadStatus(WorkspaceTexts::preparingCompanyProgramming(model));
 
-    state.background().run<NorixPendingVerification>(
+    state.background().run<SavedWrite>(
         [path = port.toStdString(), before, announce, context = state.beginRadioOperation()] {
-            return NorixSerialReader::writeCompanyConfiguration(path, before, announce, context);
-        },
-        [this, model](const Outcome<NorixPendingVerification>& outcome) {
-            State& state = *state_;
-            if (outcome.value) {
-                const NorixPendingVerification& record = *outcome.value;
-                state.setPendingVerification(record);
-                state.setLiveResult(record.before);
-                state.setChannels(record.channels);
-                state.setMasterModel(model);
-                state.setLiveReadStatus(
-                    WorkspaceTexts::programmedBlocks(model, record.acknowledgedBlocks));
-                state.setProgramCompleteMessage(WorkspaceTexts::programmedSuccessfully(model));
-                state.setShowingProgramComplete(true);
-            } else {
-                const QString description = QString::fromStdString(outcome.failure);
-                state.setLiveReadStatus(WorkspaceTexts::programmingStopped(description));
-                show(WorkspaceTexts::companyProgrammingStoppedTitle(), description);
+            SavedWrite saved{
+                NorixSerialReader::writeCompanyConfiguration(path, before, announce, context),
+                {},
+                {}};
+            // The same record the command line saves, so that it can verify this write later.
+            try {
+                saved.recordFile =
+                    NorixSerialReader::savePendingVerification(saved.record, path, context);
+            } catch (...) {
+                saved.recordFailure = BackgroundWork::describe(std::current_exception());
             }
-            state.endRadioOperation();
-            state.setIsProgramming(false);
+            return saved;
+        },
+        [this, model, port](const Outcome<SavedWrite>& outcome) {
+            State& state = *state_;
+            {
+                const auto change = state.change();
+                if (outcome.value) {
+                    const NorixPendingVerification& record = outcome.value->record;
+                    state.setPendingVerification(record);
+                    state.setUnverifiedWriteRecord(outcome.value->recordFile, port);
+                    state.setLiveResult(record.before);
+                    state.setChannels(record.channels);
+                    state.setMasterModel(model);
+                    state.setLiveReadStatus(
+                        WorkspaceTexts::programmedBlocks(model, record.acknowledgedBlocks));
+                    state.setProgramCompleteMessage(WorkspaceTexts::programmedSuccessfully(model));
+                    state.setShowingProgramComplete(true);
+                    if (!outcome.value->recordFailure.empty()) {
+                        state.notify(WorkspaceTexts::recordNotSavedTitle(),
+                                     WorkspaceTexts::recordNotSavedMessage(
+                                         QString::fromStdString(outcome.value->recordFailure)),
+                                     true);
+                    }
+                } else {
+                    const QString description = QString::fromStdString(outcome.failure);
+                    state.setLiveReadStatus(WorkspaceTexts::programmingStopped(description));
+                    state.notify(WorkspaceTexts::companyProgrammingStoppedTitle(), description,
+                                 true);
+                }
+                state.endRadioOperation();
+                state.setIsProgramming(false);
+            }
             emit operationFinished();
         });
 }
 
 void WorkspaceModel::verifyPending(const QString& port) {
     State& state = *state_;
+    const auto change = state.change();
     const auto& values = state.values();
     if (!values.pendingVerification || state.busy()) {
         return;
@@ -65,7 +102,7 @@ void WorkspaceModel::verifyPending(const QString& port) {
     const NorixPendingVerification record = *values.pendingVerification;
     const RadioModel model = record.before.model;
     if (port.isEmpty()) {
-        show(WorkspaceTexts::noCableTitle(), WorkspaceTexts::selectCableFirst(model));
+        state.notify(WorkspaceTexts::noCableTitle(), WorkspaceTexts::selectCableFirst(model), true);
         return;
     }
     state.setIsProgramming(true);
@@ -77,29 +114,33 @@ void WorkspaceModel::verifyPending(const QString& port) {
         },
         [this, model](const Outcome<NorixSerialReader::VerifiedWrite>& outcome) {
             State& state = *state_;
-            if (outcome.value) {
-                const NorixSerialReader::VerifiedWrite& verified = *outcome.value;
-                state.setChannels(verified.channels);
-                state.setLiveResult(verified.after);
-                state.setPendingVerification(std::nullopt);
-                state.setAutoReadyModel(std::nullopt);
-                state.setAutoReadyPort(QString());
-                state.setLiveReadStatus(WorkspaceTexts::verifiedStatus());
-                show(WorkspaceTexts::verifiedTitle(model),
-                     WorkspaceTexts::verifiedMessage(verified.report));
-            } else {
-                state.setLiveReadStatus(WorkspaceTexts::pendingWriteNeedsVerification());
-                show(WorkspaceTexts::verificationIncompleteTitle(model),
-                     QString::fromStdString(outcome.failure));
+            {
+                const auto change = state.change();
+                if (outcome.value) {
+                    const NorixSerialReader::VerifiedWrite& verified = *outcome.value;
+                    state.setChannels(verified.channels);
+                    state.setLiveResult(verified.after);
+                    state.setPendingVerification(std::nullopt);
+                    state.setAutoReadyModel(std::nullopt);
+                    state.setAutoReadyPort(QString());
+                    state.setLiveReadStatus(WorkspaceTexts::verifiedStatus());
+                    show(WorkspaceTexts::verifiedTitle(model),
+                         WorkspaceTexts::verifiedMessage(verified.report));
+                } else {
+                    state.setLiveReadStatus(WorkspaceTexts::pendingWriteNeedsVerification());
+                    state.notify(WorkspaceTexts::verificationIncompleteTitle(model),
+                                 QString::fromStdString(outcome.failure), true);
+                }
+                state.endRadioOperation();
+                state.setIsProgramming(false);
             }
-            state.endRadioOperation();
-            state.setIsProgramming(false);
             emit operationFinished();
         });
 }
 
 void WorkspaceModel::verifyOptional(const QString& port) {
     State& state = *state_;
+    const auto change = state.change();
     const auto& values = state.values();
     if (state.busy() || values.pendingVerification || !values.optionalVerification) {
         return;
@@ -109,8 +150,17 @@ void WorkspaceModel::verifyOptional(const QString& port) {
     verifyPending(port);
 }
 
+void WorkspaceModel::verifyLastWrite(const QString& port) {
+    if (state_->values().pendingVerification) {
+        verifyPending(port);
+    } else {
+        verifyOptional(port);
+    }
+}
+
 void WorkspaceModel::acknowledgeProgramComplete() {
     State& state = *state_;
+    const auto change = state.change();
     const auto& values = state.values();
     if (!values.pendingVerification) {
         // Nothing awaits verification any more (verified, or given up by a connection
@@ -126,8 +176,17 @@ void WorkspaceModel::acknowledgeProgramComplete() {
     continueToNextRadio();
 }
 
+void WorkspaceModel::acknowledgeResult() {
+    if (state_->values().showingReadFailure) {
+        state_->setShowingReadFailure(false);
+    } else {
+        acknowledgeProgramComplete();
+    }
+}
+
 void WorkspaceModel::continueToNextRadio() {
     State& state = *state_;
+    const auto change = state.change();
     const auto& values = state.values();
     if (!values.pendingVerification || values.isProgramming || values.isLiveReading) {
         return;

@@ -10,15 +10,17 @@ namespace ferrolink {
 
 void WorkspaceModel::readAttachedRadio(const QString& port) {
     State& state = *state_;
+    const auto change = state.change();
     if (port.isEmpty()) {
-        show(WorkspaceTexts::noCableTitle(), WorkspaceTexts::noCableMessage());
+        state.notify(WorkspaceTexts::noCableTitle(), WorkspaceTexts::noCableMessage(), true);
         return;
     }
     if (state.busy() || state.values().pendingVerification) {
         return;
     }
     if (!state.values().selectedRadioModel) {
-        show(WorkspaceTexts::chooseRadioTypeTitle(), WorkspaceTexts::chooseRadioTypeMessage());
+        state.notify(WorkspaceTexts::chooseRadioTypeTitle(),
+                     WorkspaceTexts::chooseRadioTypeMessage(), true);
         return;
     }
     const RadioModel model = *state.values().selectedRadioModel;
@@ -46,21 +48,24 @@ void WorkspaceModel::readAttachedRadio(const QString& port) {
                     failure = BackgroundWork::describe(std::current_exception());
                 }
             }
-            if (!failure) {
-                const NorixLiveReadResult& read = *outcome.value;
-                state.setChannels(std::move(decoded));
-                state.setMasterModel(read.model);
-                state.setLiveResult(read);
-                state.setAutoReadyModel(read.model);
-                state.setAutoReadyPort(port);
-                state.setLiveReadStatus(WorkspaceTexts::readAndBackedUp(read.model));
-            } else {
-                state.setLiveReadStatus(WorkspaceTexts::readStopped(model));
-                state.setReadFailureMessage(QString::fromStdString(*failure));
-                state.setShowingReadFailure(true);
+            {
+                const auto change = state.change();
+                if (!failure) {
+                    const NorixLiveReadResult& read = *outcome.value;
+                    state.setChannels(std::move(decoded));
+                    state.setMasterModel(read.model);
+                    state.setLiveResult(read);
+                    state.setAutoReadyModel(read.model);
+                    state.setAutoReadyPort(port);
+                    state.setLiveReadStatus(WorkspaceTexts::readAndBackedUp(read.model));
+                } else {
+                    state.setLiveReadStatus(WorkspaceTexts::readStopped(model));
+                    state.setReadFailureMessage(QString::fromStdString(*failure));
+                    state.setShowingReadFailure(true);
+                }
+                state.endRadioOperation();
+                state.setIsLiveReading(false);
             }
-            state.endRadioOperation();
-            state.setIsLiveReading(false);
             emit operationFinished();
         });
 }

@@ -11,87 +11,106 @@ WorkspaceFields::WorkspaceFields(WorkspaceModel& owner, WorkspaceEnvironment env
     : owner_(owner), environment_(std::move(environment)) {}
 
 template <typename T>
-void WorkspaceFields::assign(T& field, T value, void (WorkspaceModel::*signal)()) {
+void WorkspaceFields::assign(T& field, T value) {
     if (field == value) {
         return;
     }
     field = std::move(value);
-    (owner_.*signal)();
+    changed_ = true;
+    announce();
+}
+
+void WorkspaceFields::announce() {
+    if (depth_ > 0 || !changed_) {
+        return;
+    }
+    changed_ = false;
+    if (channelsChanged_) {
+        channelsChanged_ = false;
+        emit owner_.channelsChanged();
+    }
     emit owner_.changed();
 }
 
 void WorkspaceFields::setChannels(std::vector<Channel> channels) {
-    assign(values_.channels, std::move(channels), &WorkspaceModel::channelsChanged);
+    channelsChanged_ = channelsChanged_ || channels != values_.channels;
+    assign(values_.channels, std::move(channels));
 }
 
 void WorkspaceFields::setAutoPort(QString path) {
-    assign(values_.autoPort, std::move(path), &WorkspaceModel::autoPortChanged);
+    assign(values_.autoPort, std::move(path));
 }
 
 void WorkspaceFields::setSelectedRadioModel(std::optional<RadioModel> model) {
-    assign(values_.selectedRadioModel, model, &WorkspaceModel::selectedRadioModelChanged);
+    assign(values_.selectedRadioModel, model);
 }
 
 void WorkspaceFields::setAutoReadyModel(std::optional<RadioModel> model) {
-    assign(values_.autoReadyModel, model, &WorkspaceModel::autoReadyModelChanged);
+    assign(values_.autoReadyModel, model);
 }
 
 void WorkspaceFields::setAutoReadyPort(QString path) {
-    assign(values_.autoReadyPort, std::move(path), &WorkspaceModel::autoReadyPortChanged);
+    assign(values_.autoReadyPort, std::move(path));
 }
 
 void WorkspaceFields::setPorts(std::vector<RadioPort> ports) {
-    assign(values_.ports, std::move(ports), &WorkspaceModel::portsChanged);
+    assign(values_.ports, std::move(ports));
 }
 
 void WorkspaceFields::setNoticeTitle(QString title) {
-    assign(values_.noticeTitle, std::move(title), &WorkspaceModel::noticeTitleChanged);
+    assign(values_.noticeTitle, std::move(title));
 }
 
 void WorkspaceFields::setNoticeMessage(QString message) {
-    assign(values_.noticeMessage, std::move(message), &WorkspaceModel::noticeMessageChanged);
+    assign(values_.noticeMessage, std::move(message));
 }
 
 void WorkspaceFields::setShowingNotice(bool showing) {
-    assign(values_.showingNotice, showing, &WorkspaceModel::showingNoticeChanged);
+    assign(values_.showingNotice, showing);
+}
+
+void WorkspaceFields::notify(QString title, QString message, bool failure) {
+    const auto scope = change();
+    setNoticeTitle(std::move(title));
+    setNoticeMessage(std::move(message));
+    assign(values_.noticeIsFailure, failure);
+    setShowingNotice(true);
 }
 
 void WorkspaceFields::setShowingReadFailure(bool showing) {
-    assign(values_.showingReadFailure, showing, &WorkspaceModel::showingReadFailureChanged);
+    assign(values_.showingReadFailure, showing);
 }
 
 void WorkspaceFields::setReadFailureMessage(QString message) {
-    assign(values_.readFailureMessage, std::move(message),
-           &WorkspaceModel::readFailureMessageChanged);
+    assign(values_.readFailureMessage, std::move(message));
 }
 
 void WorkspaceFields::setShowingProgramComplete(bool showing) {
-    assign(values_.showingProgramComplete, showing, &WorkspaceModel::showingProgramCompleteChanged);
+    assign(values_.showingProgramComplete, showing);
 }
 
 void WorkspaceFields::setProgramCompleteMessage(QString message) {
-    assign(values_.programCompleteMessage, std::move(message),
-           &WorkspaceModel::programCompleteMessageChanged);
+    assign(values_.programCompleteMessage, std::move(message));
 }
 
 void WorkspaceFields::setMasterModel(std::optional<RadioModel> model) {
-    assign(values_.masterModel, model, &WorkspaceModel::masterModelChanged);
+    assign(values_.masterModel, model);
 }
 
 void WorkspaceFields::setIsLiveReading(bool running) {
-    assign(values_.isLiveReading, running, &WorkspaceModel::isLiveReadingChanged);
+    assign(values_.isLiveReading, running);
 }
 
 void WorkspaceFields::setIsRefreshingConnection(bool running) {
-    assign(values_.isRefreshingConnection, running, &WorkspaceModel::isRefreshingConnectionChanged);
+    assign(values_.isRefreshingConnection, running);
 }
 
 void WorkspaceFields::setLiveReadStatus(QString status) {
-    assign(values_.liveReadStatus, std::move(status), &WorkspaceModel::liveReadStatusChanged);
+    assign(values_.liveReadStatus, std::move(status));
 }
 
 void WorkspaceFields::setLiveResults(std::map<RadioModel, NorixLiveReadResult> results) {
-    assign(values_.liveResults, std::move(results), &WorkspaceModel::liveResultsChanged);
+    assign(values_.liveResults, std::move(results));
 }
 
 void WorkspaceFields::setLiveResult(const NorixLiveReadResult& result) {
@@ -101,21 +120,32 @@ void WorkspaceFields::setLiveResult(const NorixLiveReadResult& result) {
 }
 
 void WorkspaceFields::setIsProgramming(bool running) {
-    assign(values_.isProgramming, running, &WorkspaceModel::isProgrammingChanged);
+    assign(values_.isProgramming, running);
 }
 
 void WorkspaceFields::setPendingVerification(std::optional<NorixPendingVerification> record) {
-    assign(values_.pendingVerification, std::move(record),
-           &WorkspaceModel::pendingVerificationChanged);
+    assign(values_.pendingVerification, std::move(record));
+    forgetRecordOfNoWrite();
 }
 
 void WorkspaceFields::setOptionalVerification(std::optional<NorixPendingVerification> record) {
-    assign(values_.optionalVerification, std::move(record),
-           &WorkspaceModel::optionalVerificationChanged);
+    assign(values_.optionalVerification, std::move(record));
+    forgetRecordOfNoWrite();
+}
+
+void WorkspaceFields::forgetRecordOfNoWrite() {
+    if (!values_.pendingVerification && !values_.optionalVerification) {
+        setUnverifiedWriteRecord({}, QString());
+    }
+}
+
+void WorkspaceFields::setUnverifiedWriteRecord(std::filesystem::path record, QString port) {
+    assign(values_.unverifiedWriteRecord, std::move(record));
+    assign(values_.unverifiedWritePort, std::move(port));
 }
 
 void WorkspaceFields::setChannelAnnounceEnabled(bool enabled) {
-    assign(values_.channelAnnounceEnabled, enabled, &WorkspaceModel::channelAnnounceEnabledChanged);
+    assign(values_.channelAnnounceEnabled, enabled);
 }
 
 void WorkspaceFields::clearReadyState() {
@@ -164,8 +194,8 @@ void WorkspaceFields::publishProgress(std::uint64_t operation, const Progress& p
     values_.progressPhase = phase;
     values_.progressDone = progress.done;
     values_.progressTotal = progress.total;
+    // Only the busy indicator shows progress: the rest of the window is not told.
     emit owner_.progressChanged();
-    emit owner_.changed();
 }
 
 }  // namespace ferrolink

@@ -15,46 +15,35 @@
 #include "workspace/background_work.hpp"
 #include "workspace/workspace_environment.hpp"
 #include "workspace/workspace_model.hpp"
+#include "workspace/workspace_values.hpp"
 
 namespace ferrolink {
 
-/// The values of the workspace's fields.
-struct WorkspaceValues {
-    std::vector<Channel> channels;
-    QString autoPort;
-    std::optional<RadioModel> selectedRadioModel;
-    std::optional<RadioModel> autoReadyModel;
-    QString autoReadyPort;
-    std::vector<RadioPort> ports;
-    QString noticeTitle;
-    QString noticeMessage;
-    bool showingNotice = false;
-    bool showingReadFailure = false;
-    QString readFailureMessage;
-    bool showingProgramComplete = false;
-    QString programCompleteMessage;
-    std::optional<RadioModel> masterModel;
-    bool isLiveReading = false;
-    bool isRefreshingConnection = false;
-    QString liveReadStatus;
-    std::map<RadioModel, NorixLiveReadResult> liveResults;
-    bool isProgramming = false;
-    std::optional<NorixPendingVerification> pendingVerification;
-    std::optional<NorixPendingVerification> optionalVerification;
-    bool channelAnnounceEnabled = false;
-    QString progressPhase;
-    int progressDone = 0;
-    int progressTotal = 0;
-};
-
-/// The workspace's fields and the machinery of its operations. Every setter that changes a value
-/// emits the field's signal on the workspace and then `changed()`; a value assigned again
-/// unchanged emits nothing. Used on the interface thread only.
+/// The workspace's fields and the machinery of its operations. The setters change values; the
+/// workspace says `changed()` once when the outermost change scope closes (or at once, outside any
+/// scope), and nothing when every value was assigned unchanged. Used on the interface thread only.
 class WorkspaceFields {
 public:
     WorkspaceFields(WorkspaceModel& owner, WorkspaceEnvironment environment);
 
     const WorkspaceValues& values() const { return values_; }
+
+    /// Gathers every change made while it lives into one `changed()`.
+    class [[nodiscard]] ChangeScope {
+    public:
+        explicit ChangeScope(WorkspaceFields& fields) : fields_(fields) { ++fields_.depth_; }
+        ~ChangeScope() {
+            --fields_.depth_;
+            fields_.announce();
+        }
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        WorkspaceFields& fields_;
+    };
+    /// Opens a change scope; every operation and every outcome runs inside one.
+    ChangeScope change() { return ChangeScope(*this); }
     const WorkspaceEnvironment& environment() const { return environment_; }
     WorkspaceModel& owner() { return owner_; }
 
@@ -67,6 +56,8 @@ public:
     void setNoticeTitle(QString title);
     void setNoticeMessage(QString message);
     void setShowingNotice(bool showing);
+    /// Shows the notice alert: a failure's with a warning, else an information's.
+    void notify(QString title, QString message, bool failure);
     void setShowingReadFailure(bool showing);
     void setReadFailureMessage(QString message);
     void setShowingProgramComplete(bool showing);
@@ -80,6 +71,8 @@ public:
     void setIsProgramming(bool running);
     void setPendingVerification(std::optional<NorixPendingVerification> record);
     void setOptionalVerification(std::optional<NorixPendingVerification> record);
+    /// The saved record of the write awaiting verification; forgotten with the last such write.
+    void setUnverifiedWriteRecord(std::filesystem::path record, QString port);
     void setChannelAnnounceEnabled(bool enabled);
 
     /// The ready state: no radio read and ready to program.
@@ -98,12 +91,20 @@ public:
 
 private:
     template <typename T>
-    void assign(T& field, T value, void (WorkspaceModel::*signal)());
+    void assign(T& field, T value);
+    /// Clears the unverified write's record once no write awaits verification.
+    void forgetRecordOfNoWrite();
+    /// Says what changed, unless a change scope is still open.
+    void announce();
     void publishProgress(std::uint64_t operation, const Progress& progress);
 
     WorkspaceModel& owner_;
     WorkspaceEnvironment environment_;
     WorkspaceValues values_;
+    /// Open change scopes.
+    int depth_ = 0;
+    bool changed_ = false;
+    bool channelsChanged_ = false;
     /// Number of the running radio operation; 0 when none runs.
     std::uint64_t operation_ = 0;
     std::uint64_t operationsStarted_ = 0;

@@ -152,6 +152,85 @@ QString attachNextRadio(std::optional<RadioModel> model) {
            text(" and click Read Radio.");
 }
 
+QString recordNotSavedTitle() {
+    return text("Verification record not saved");
+}
+
+QString recordNotSavedMessage(const QString& description) {
+    return text(
+               "The write was acknowledged, but its verification record could not be saved. "
+               "Verify it in this window before closing it.\n\n") +
+           description;
+}
+
+QString readRadioLabel() {
+    return text("Read Radio");
+}
+
+QString readingLabel() {
+    return text("Reading…");
+}
+
+QString readFailedTitle() {
+    return text("Read Failed");
+}
+
+QString completeTitle() {
+    return text("Complete");
+}
+
+QString planValid() {
+    return text("Plan valid");
+}
+
+QString planIssues(qsizetype count) {
+    return QString::number(count) + text(" issues");
+}
+
+QString awaitingBackups() {
+    return text("Awaiting RCD backups");
+}
+
+QString masterOrigin(RadioModel model) {
+    return text("Master: ") + displayName(model);
+}
+
+QString stillWorkingTitle() {
+    return text("Ferrolink is still working");
+}
+
+QString readRunningMessage() {
+    return text("A radio is being read. Close Ferrolink once the read has finished.");
+}
+
+QString writeRunningMessage() {
+    return text(
+        "A radio is being written; stopping now would leave it half-programmed. Close Ferrolink "
+        "once the write has finished.");
+}
+
+QString verificationRunningMessage() {
+    return text(
+        "A written radio is being verified. Close Ferrolink once the verification has "
+        "finished.");
+}
+
+QString writeNotVerifiedTitle() {
+    return text("Write not verified");
+}
+
+QString writeNotVerifiedMessage(RadioModel model, const QString& command) {
+    const QString head =
+        text("The last write to the ") + displayName(model) + text(" has not been verified.");
+    if (command.isEmpty()) {
+        return head + text(
+                          " Its verification record could not be saved, so once this window "
+                          "closes it cannot be verified.\n\nClose Ferrolink anyway?");
+    }
+    return head + text(" To verify it later, power-cycle the radio and run:\n\n") + command +
+           text("\n\nClose Ferrolink anyway?");
+}
+
 QString refreshingActivity() {
     return text("Refreshing");
 }

@@ -54,6 +54,30 @@ QString verificationIncompleteTitle(RadioModel model);
 /// "Complete. Attach the next ZP5K and click Read Radio.", with "radio" when no model is chosen.
 QString attachNextRadio(std::optional<RadioModel> model);
 
+QString recordNotSavedTitle();
+/// The write itself succeeded; `description` says why its record could not be saved.
+QString recordNotSavedMessage(const QString& description);
+
+// The window's controls and panels.
+QString readRadioLabel();
+QString readingLabel();
+QString readFailedTitle();
+QString completeTitle();
+QString planValid();
+QString planIssues(qsizetype count);
+QString awaitingBackups();
+QString masterOrigin(RadioModel model);
+
+// Closing the window.
+QString stillWorkingTitle();
+QString readRunningMessage();
+QString writeRunningMessage();
+QString verificationRunningMessage();
+QString writeNotVerifiedTitle();
+/// The question before closing with a write not verified: how to verify it later with
+/// `command`, or, without a saved record (`command` empty), that it cannot be verified later.
+QString writeNotVerifiedMessage(RadioModel model, const QString& command);
+
 // Activity words of the busy indicator.
 QString refreshingActivity();
 QString readingActivity();

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "ferrolink_version.hpp"
 #include "sim/fault_plan.hpp"
 #include "support/window_fixture.hpp"
 #include "ui/accessible_controls.hpp"
@@ -31,11 +32,12 @@ const QString readyText = QStringLiteral("ZP5K read and backed up. Ready to prog
 
 TEST(ContentView, OneWindowTitledWithTheVersion) {
     WindowFixture window;
-    EXPECT_EQ(window.window().windowTitle(), "Ferrolink v2.6.0");
+    const QString version = QString::fromUtf8(ferrolinkVersion);
+    EXPECT_EQ(window.window().windowTitle(), "Ferrolink v" + version);
     EXPECT_GE(window.window().minimumSize().width(), 1080);
     EXPECT_GE(window.window().minimumSize().height(), 260);
-    EXPECT_TRUE(findAccessible(&window.window(), QStringLiteral("Ferrolink v2.6.0")));
-    EXPECT_TRUE(findAccessible(&window.window(), QStringLiteral("HALVERSTONE v2.6.0")));
+    EXPECT_TRUE(findAccessible(&window.window(), "Ferrolink v" + version));
+    EXPECT_TRUE(findAccessible(&window.window(), "HALVERSTONE v" + version));
     // No menu: nothing in the window opens another one.
     EXPECT_TRUE(window.window().findChildren<QMenuBar*>().isEmpty());
 }
@@ -43,15 +45,15 @@ TEST(ContentView, OneWindowTitledWithTheVersion) {
 TEST(ContentView, NoModelSelectedKeepsReadDisabled) {
     WindowFixture window;
     ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
-    EXPECT_EQ(window.workspace().autoPort(), "/dev/ttyUSB0");
+    EXPECT_EQ(window.workspace().values().autoPort, "/dev/ttyUSB0");
     EXPECT_FALSE(window.bar().readButton().isEnabled());
     EXPECT_FALSE(window.bar().programButton().isEnabled());
     EXPECT_EQ(window.bar().stageStatusLabel().text(),
               "Choose ZP5K or ZP5Ki, then read the attached radio.");
     // Return does nothing either.
     QTest::keyClick(&window.view(), Qt::Key_Return);
-    EXPECT_FALSE(window.workspace().isLiveReading());
-    EXPECT_FALSE(window.workspace().showingNotice());
+    EXPECT_FALSE(window.workspace().values().isLiveReading);
+    EXPECT_FALSE(window.workspace().values().showingNotice);
 }
 
 TEST(ContentView, CablesListedByDeviceName) {
@@ -67,7 +69,7 @@ TEST(ContentView, CablesListedByDeviceName) {
     EXPECT_EQ(types.itemText(1), "ZP5K");
     EXPECT_EQ(types.itemText(2), "ZP5Ki");
     ASSERT_TRUE(window.choose(types, QStringLiteral("ZP5Ki")));
-    EXPECT_EQ(window.workspace().selectedRadioModel(), RadioModel::zp5ki);
+    EXPECT_EQ(window.workspace().values().selectedRadioModel, RadioModel::zp5ki);
     EXPECT_EQ(window.bar().stageStatusLabel().text(),
               "ZP5Ki selected. Ready to read the attached radio.");
 }
@@ -82,7 +84,7 @@ TEST(ContentView, ReturnReadsThenProgramPulsesUntilAnotherCableIsChosen) {
     window.view().setFocus();
     QTest::keyClick(&window.view(), Qt::Key_Return);
     ASSERT_TRUE(window.waitUntilIdle());
-    ASSERT_EQ(window.workspace().autoReadyModel(), RadioModel::zp5k);
+    ASSERT_EQ(window.workspace().values().autoReadyModel, RadioModel::zp5k);
 
     ProminentButton& program = window.bar().programButton();
     EXPECT_FALSE(window.bar().readButton().isEnabled());
@@ -97,15 +99,15 @@ TEST(ContentView, ReturnReadsThenProgramPulsesUntilAnotherCableIsChosen) {
     EXPECT_TRUE(waitUntil([&] { return program.pulse() == 0; }, 1000));
     // Neither Read (a radio is ready) nor Program (on another cable) answers Return.
     QTest::keyClick(&window.view(), Qt::Key_Return);
-    EXPECT_FALSE(window.workspace().isProgramming());
-    EXPECT_FALSE(window.workspace().isLiveReading());
+    EXPECT_FALSE(window.workspace().values().isProgramming);
+    EXPECT_FALSE(window.workspace().values().isLiveReading);
 
     // Back on the cable that was read, Return programs.
     ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
     EXPECT_TRUE(program.isPulsing());
     window.view().setFocus();
     QTest::keyClick(&window.view(), Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return window.workspace().showingProgramComplete(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.workspace().values().showingProgramComplete; }));
 }
 
 TEST(ContentView, DuringAReadTheIndicatorTurnsAndCounts) {
@@ -137,9 +139,9 @@ TEST(ContentView, DuringAReadTheIndicatorTurnsAndCounts) {
     EXPECT_TRUE(findAccessible(&window.window(), QStringLiteral("Reading in progress")));
     EXPECT_EQ(indicator.geometry().center(), window.view().rect().center());
     // The count follows the workspace's published progress.
-    ASSERT_TRUE(waitUntil([&] { return ws.progressDone() > 0; }, 3000));
-    EXPECT_EQ(ws.progressTotal(), 650);
-    EXPECT_EQ(indicator.countText(), QStringLiteral("%1 / 650").arg(ws.progressDone()));
+    ASSERT_TRUE(waitUntil([&] { return ws.values().progressDone > 0; }, 3000));
+    EXPECT_EQ(ws.values().progressTotal, 650);
+    EXPECT_EQ(indicator.countText(), QStringLiteral("%1 / 650").arg(ws.values().progressDone));
 
     window.gate.release();
     ASSERT_TRUE(window.waitUntilIdle());
@@ -160,22 +162,22 @@ TEST(ContentView, ReadFailurePanelOkOnlyClosesIt) {
     ASSERT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.geometry(), window.view().rect());
     EXPECT_EQ(panel.title(), "Read Failed");
-    EXPECT_EQ(panel.message(), window.workspace().readFailureMessage());
+    EXPECT_EQ(panel.message(), window.workspace().values().readFailureMessage);
     EXPECT_FALSE(panel.message().isEmpty());
     QAccessibleInterface* card = findAccessible(&window.window(), QStringLiteral("Read Failed"));
     ASSERT_TRUE(card);
-    EXPECT_TRUE(findAccessible(&window.window(), window.workspace().readFailureMessage()));
+    EXPECT_TRUE(findAccessible(&window.window(), window.workspace().values().readFailureMessage));
     EXPECT_FALSE(window.bar().readButton().isEnabled());
 
-    const QString status = window.workspace().liveReadStatus();
+    const QString status = window.workspace().values().liveReadStatus;
     EXPECT_EQ(status, "ZP5K read stopped safely. No write was attempted.");
     // Return presses the panel's OK.
     QTest::keyClick(&panel, Qt::Key_Return);
     EXPECT_FALSE(panel.isVisible());
-    EXPECT_FALSE(window.workspace().showingReadFailure());
-    EXPECT_EQ(window.workspace().liveReadStatus(), status);
+    EXPECT_FALSE(window.workspace().values().showingReadFailure);
+    EXPECT_EQ(window.workspace().values().liveReadStatus, status);
     EXPECT_EQ(window.workspace().channels(), channelsBefore);
-    EXPECT_FALSE(window.workspace().autoReadyModel());
+    EXPECT_FALSE(window.workspace().values().autoReadyModel);
     EXPECT_TRUE(window.bar().readButton().isEnabled());
 }
 
@@ -196,9 +198,9 @@ TEST(ContentView, CompletePanelOkMovesOnToTheNextRadio) {
     ASSERT_TRUE(window.press(QStringLiteral("OK")));
     EXPECT_FALSE(panel.isVisible());
     const WorkspaceModel& ws = window.workspace();
-    EXPECT_FALSE(ws.pendingVerification());
-    EXPECT_TRUE(ws.optionalVerification());
-    EXPECT_FALSE(ws.autoReadyModel());
+    EXPECT_FALSE(ws.values().pendingVerification);
+    EXPECT_TRUE(ws.values().optionalVerification);
+    EXPECT_FALSE(ws.values().autoReadyModel);
     EXPECT_EQ(window.bar().stageStatusLabel().text(),
               "Complete. Attach the next ZP5K and click Read Radio.");
     EXPECT_TRUE(window.bar().readButton().isEnabled());
@@ -211,7 +213,7 @@ TEST(ContentView, CompletePanelOkMovesOnToTheNextRadio) {
         window.choose(window.bar().cablePicker(), QStringLiteral("Choose programming cable…")));
     EXPECT_FALSE(window.advanced().verifyButton().isEnabled());
     window.read();
-    EXPECT_FALSE(ws.optionalVerification());
+    EXPECT_FALSE(ws.values().optionalVerification);
     EXPECT_FALSE(window.advanced().verifyButton().isVisible());
 }
 
@@ -236,13 +238,14 @@ TEST(ContentView, VerifyingShowsItsIndicatorAndEndsInTheNotice) {
     ASSERT_TRUE(waitUntil([&] { return window.view().notice() != nullptr; }));
     QMessageBox* notice = window.view().notice();
     EXPECT_EQ(notice->text(), "ZP5K programming verified");
-    EXPECT_EQ(notice->informativeText(), window.workspace().noticeMessage());
+    EXPECT_EQ(notice->informativeText(), window.workspace().values().noticeMessage);
     EXPECT_TRUE(notice->informativeText().contains("Report: "));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notice);
     EXPECT_EQ(accessible->text(QAccessible::Name), "ZP5K programming verified");
-    EXPECT_EQ(accessible->text(QAccessible::Description), window.workspace().noticeMessage());
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+              window.workspace().values().noticeMessage);
     ASSERT_TRUE(pressAccessible(notice, QStringLiteral("OK")));
-    EXPECT_TRUE(waitUntil([&] { return !window.workspace().showingNotice(); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.workspace().values().showingNotice; }));
     EXPECT_EQ(window.view().notice(), nullptr);
     EXPECT_FALSE(window.advanced().verifyButton().isVisible());
 }
@@ -269,14 +272,15 @@ TEST(ContentView, EveryControlIsNamedAsItIsLabelled) {
     }
     for (const QString& name :
          {QStringLiteral("Radio type"), QStringLiteral("Programming cable")}) {
-        QAccessibleInterface* picker = findAccessible(&window.window(), name);
+        QAccessibleInterface* picker =
+            findAccessible(&window.window(), name, QAccessible::ComboBox);
         ASSERT_TRUE(picker) << name.toStdString();
         EXPECT_TRUE(qobject_cast<QComboBox*>(picker->object()));
     }
 
     // Pressed through the accessibility interface, they act.
     ASSERT_TRUE(window.press(QStringLiteral("Channel Announce")));
-    EXPECT_TRUE(window.workspace().channelAnnounceEnabled());
+    EXPECT_TRUE(window.workspace().values().channelAnnounceEnabled);
     ASSERT_TRUE(window.press(QStringLiteral("Advanced channel tools")));
     EXPECT_FALSE(window.view().advancedExpanded());
     EXPECT_FALSE(findAccessible(&window.window(), QStringLiteral("Save Plan")));
@@ -292,12 +296,12 @@ TEST(ContentView, NoticeShowsTitleAndMessageUntilOk) {
     ASSERT_TRUE(window.press(QStringLiteral("Open Plan")));
     ASSERT_TRUE(waitUntil([&] { return window.view().notice() != nullptr; }));
     QMessageBox* notice = window.view().notice();
-    EXPECT_EQ(notice->text(), window.workspace().noticeTitle());
+    EXPECT_EQ(notice->text(), window.workspace().values().noticeTitle);
     EXPECT_EQ(notice->text(), "Could not open plan");
-    EXPECT_EQ(notice->informativeText(), window.workspace().noticeMessage());
+    EXPECT_EQ(notice->informativeText(), window.workspace().values().noticeMessage);
     EXPECT_EQ(window.workspace().channels(), channelsBefore);
     QTest::keyClick(notice, Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return !window.workspace().showingNotice(); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.workspace().values().showingNotice; }));
     EXPECT_EQ(window.view().notice(), nullptr);
 }
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Starts ferrolink-demo on a virtual display (offscreen without xvfb-run) with a fresh home
-# folder and lets it drive itself through its own widgets, with the simulated radios' clock 25
-# times faster, then checks what it left in the backup folder.
+# Starts demo_drive (ferrolink-demo's window with a driver) on a virtual display (offscreen
+# without xvfb-run) with a fresh home folder and lets it drive the window through its own
+# widgets, with the simulated radios' clock 25 times faster, then checks what it left in the
+# backup folder.
 #
-#   demo_drive.sh path/to/ferrolink-demo ZP5K|ZP5Ki
-#       read, program, verify: the read's backup, the read-back's backup, the program report and
-#       its target copy, all read-only
-#   demo_drive.sh path/to/ferrolink-demo ZP5K|ZP5Ki "fault from the Demo faults menu"
+#   demo_drive.sh path/to/demo_drive ZP5K|ZP5Ki
+#       read, program, verify: the read's backup, the write's verification record, the
+#       read-back's backup, the program report and their target copies, all read-only
+#   demo_drive.sh path/to/demo_drive ZP5K|ZP5Ki "fault from the Demo faults menu"
 #       the failure the fault causes: no backup after a failed read, the read's backup only after
 #       a refused write
 set -euo pipefail
@@ -21,15 +22,15 @@ export XDG_RUNTIME_DIR="$home/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export FERROLINK_DEMO_SPEED=25
 if [ -z "$fault" ]; then
-    export FERROLINK_DEMO_DRIVE="full-pass:$model"
+    drive="full-pass:$model"
 else
-    export FERROLINK_DEMO_DRIVE="fault:$model:$fault"
+    drive="fault:$model:$fault"
 fi
 
 if command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1600x1000x24" "$demo"
+    xvfb-run -a -s "-screen 0 1600x1000x24" "$demo" "$drive"
 else
-    QT_QPA_PLATFORM=offscreen "$demo"
+    QT_QPA_PLATFORM=offscreen "$demo" "$drive"
 fi
 
 folder="$home/Documents/Norix Radio Backups"
@@ -43,7 +44,8 @@ count() {
     find "$folder" "$@" | wc -l
 }
 backups=$(count -name '*.norixraw' ! -name '*-target.norixraw')
-manifests=$(count -name '*.json' ! -name '*-verified.json')
+manifests=$(count -name '*.json' ! -name '*-verified.json' ! -name '*-pending.json')
+pending=$(count -name '*-pending.json')
 reports=$(count -name '*-verified.json')
 targets=$(count -name '*-target.norixraw')
 
@@ -52,12 +54,14 @@ case "$fault" in
         [ "$backups" -eq 2 ] || fail "expected 2 backups (read and read-back), found $backups"
         [ "$manifests" -eq 2 ] || fail "expected 2 backup manifests, found $manifests"
         [ "$reports" -eq 1 ] || fail "expected 1 program report, found $reports"
-        [ "$targets" -eq 1 ] || fail "expected 1 target copy, found $targets"
+        [ "$targets" -eq 2 ] || fail "expected 2 target copies (record and report), found $targets"
+        [ "$pending" -eq 1 ] || fail "expected the write's verification record, found $pending"
         grep -q "\"$model\"" "$folder"/*-verified.json || fail "the report does not name $model"
         ;;
     "Another radio attached")
         [ "$backups" -eq 1 ] && [ "$manifests" -eq 1 ] || fail "expected the read's backup only"
         [ "$reports" -eq 0 ] || fail "a refused write left a report"
+        [ "$pending" -eq 0 ] || fail "a refused write left a verification record"
         ;;
     *)
         [ "$((backups + manifests + reports + targets))" -eq 0 ] || fail "a failed read left files"

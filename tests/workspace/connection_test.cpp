@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "ferrolink_version.hpp"
 #include "support/printers.hpp"
 #include "workspace_fixture.hpp"
 
@@ -19,20 +20,20 @@ std::vector<std::string> pathsOf(const std::vector<RadioPort>& ports) {
 }
 
 TEST_F(WorkspaceTest, StartsWithTheDefaultPlanAndTheOnlyCableChosen) {
-    EXPECT_EQ(pathsOf(workspace().ports()), std::vector<std::string>{"/dev/ttyUSB0"});
-    EXPECT_EQ(workspace().autoPort(), cable);
+    EXPECT_EQ(pathsOf(workspace().values().ports), std::vector<std::string>{"/dev/ttyUSB0"});
+    EXPECT_EQ(workspace().values().autoPort, cable);
     ASSERT_EQ(workspace().channels().size(), 32u);
     for (std::int64_t id = 1; id <= 32; ++id) {
         EXPECT_EQ(workspace().channels()[id - 1], Channel::blank(id));
     }
     EXPECT_EQ(workspace().channels()[15].name, "CH D16");
     EXPECT_EQ(workspace().channels()[16].name, "CH A1");
-    EXPECT_EQ(workspace().version(), "2.6.0");
-    EXPECT_EQ(workspace().liveReadStatus(), "");
-    EXPECT_FALSE(workspace().selectedRadioModel());
-    EXPECT_FALSE(workspace().channelAnnounceEnabled());
-    EXPECT_EQ(workspace().progressPhase(), "");
-    EXPECT_EQ(workspace().progressTotal(), 0);
+    EXPECT_EQ(WorkspaceModel::version(), ferrolinkVersion);
+    EXPECT_EQ(workspace().values().liveReadStatus, "");
+    EXPECT_FALSE(workspace().values().selectedRadioModel);
+    EXPECT_FALSE(workspace().values().channelAnnounceEnabled);
+    EXPECT_EQ(workspace().values().progressPhase, "");
+    EXPECT_EQ(workspace().values().progressTotal, 0);
 }
 
 TEST_F(WorkspaceTest, RefreshingTheCableListRepairsTheChosenCable) {
@@ -75,8 +76,8 @@ TEST_F(WorkspaceTest, RefreshingTheCableListRepairsTheChosenCable) {
         workspace().setAutoPort(c.chosen);
         devices = c.devices;
         workspace().refreshPorts();
-        EXPECT_EQ(pathsOf(workspace().ports()), c.ports);
-        EXPECT_EQ(workspace().autoPort(), c.autoPort);
+        EXPECT_EQ(pathsOf(workspace().values().ports), c.ports);
+        EXPECT_EQ(workspace().values().autoPort, c.autoPort);
     }
 }
 
@@ -84,29 +85,31 @@ TEST_F(WorkspaceTest, AVanishedCableEndsTheReadyStateButKeepsTheRead) {
     ASSERT_NO_FATAL_FAILURE(readRadio());
     devices = {"ttyUSB0", "ttyUSB1"};
     workspace().refreshPorts();
-    EXPECT_EQ(workspace().autoReadyModel(), RadioModel::zp5k);
+    EXPECT_EQ(workspace().values().autoReadyModel, RadioModel::zp5k);
 
     devices = {"ttyUSB1", "ttyUSB2"};
     workspace().refreshPorts();
-    EXPECT_EQ(workspace().autoPort(), "");
-    EXPECT_FALSE(workspace().autoReadyModel());
-    EXPECT_EQ(workspace().autoReadyPort(), "");
-    EXPECT_EQ(workspace().liveResults().size(), 1u);
+    EXPECT_EQ(workspace().values().autoPort, "");
+    EXPECT_FALSE(workspace().values().autoReadyModel);
+    EXPECT_EQ(workspace().values().autoReadyPort, "");
+    EXPECT_EQ(workspace().values().liveResults.size(), 1u);
 }
 
 TEST_F(WorkspaceTest, ChoosingTheModelResetsTheReadyStateAndSaysWhatToDo) {
     ASSERT_NO_FATAL_FAILURE(readRadio());
     const auto plan = workspace().channels();
     choose(RadioModel::zp5ki);
-    EXPECT_EQ(workspace().liveReadStatus(), "ZP5Ki selected. Ready to read the attached radio.");
-    EXPECT_FALSE(workspace().autoReadyModel());
-    EXPECT_EQ(workspace().autoReadyPort(), "");
-    EXPECT_TRUE(workspace().liveResults().empty());
-    EXPECT_FALSE(workspace().masterModel());
+    EXPECT_EQ(workspace().values().liveReadStatus,
+              "ZP5Ki selected. Ready to read the attached radio.");
+    EXPECT_FALSE(workspace().values().autoReadyModel);
+    EXPECT_EQ(workspace().values().autoReadyPort, "");
+    EXPECT_TRUE(workspace().values().liveResults.empty());
+    EXPECT_FALSE(workspace().values().masterModel);
     EXPECT_EQ(workspace().channels(), plan);
 
     choose(std::nullopt);
-    EXPECT_EQ(workspace().liveReadStatus(), "Choose ZP5K or ZP5Ki, then read the attached radio.");
+    EXPECT_EQ(workspace().values().liveReadStatus,
+              "Choose ZP5K or ZP5Ki, then read the attached radio.");
 }
 
 TEST_F(WorkspaceTest, ConnectionRefreshResetsTheCableAndKeepsIt) {
@@ -114,19 +117,19 @@ TEST_F(WorkspaceTest, ConnectionRefreshResetsTheCableAndKeepsIt) {
     const auto opened = link.cable.portsOpened();
     workspace().refreshConnection();
 
-    EXPECT_TRUE(workspace().isRefreshingConnection());
-    EXPECT_EQ(workspace().liveReadStatus(),
+    EXPECT_TRUE(workspace().values().isRefreshingConnection);
+    EXPECT_EQ(workspace().values().liveReadStatus,
               "Resetting the serial connection and refreshing the cable…");
-    EXPECT_FALSE(workspace().selectedRadioModel());
-    EXPECT_FALSE(workspace().autoReadyModel());
-    EXPECT_TRUE(workspace().liveResults().empty());
-    EXPECT_EQ(workspace().autoPort(), cable);
+    EXPECT_FALSE(workspace().values().selectedRadioModel);
+    EXPECT_FALSE(workspace().values().autoReadyModel);
+    EXPECT_TRUE(workspace().values().liveResults.empty());
+    EXPECT_EQ(workspace().values().autoPort, cable);
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    EXPECT_FALSE(workspace().isRefreshingConnection());
-    EXPECT_EQ(workspace().liveReadStatus(),
+    EXPECT_FALSE(workspace().values().isRefreshingConnection);
+    EXPECT_EQ(workspace().values().liveReadStatus,
               "Serial connection refreshed. Choose ZP5K or ZP5Ki before reading.");
-    EXPECT_EQ(workspace().autoPort(), cable);
+    EXPECT_EQ(workspace().values().autoPort, cable);
     // The release opened the cable once, pulsed the modem lines and closed it again.
     EXPECT_EQ(link.cable.portsOpened(), opened + 1);
     EXPECT_EQ(link.cable.portsClosed(), link.cable.portsOpened());
@@ -147,12 +150,12 @@ TEST_F(WorkspaceTest, ACableThatCannotBeResetSaysSo) {
         radio().faults().port = {};
         c.arrange(radio().faults().port);
         workspace().refreshConnection();
-        ASSERT_TRUE(workspace().isRefreshingConnection());
+        ASSERT_TRUE(workspace().values().isRefreshingConnection);
         ASSERT_NO_FATAL_FAILURE(finish());
-        EXPECT_EQ(workspace().liveReadStatus(),
+        EXPECT_EQ(workspace().values().liveReadStatus,
                   "The cable could not be reset. Reseat it, then refresh again.");
-        EXPECT_FALSE(workspace().isRefreshingConnection());
-        EXPECT_EQ(workspace().autoPort(), cable);
+        EXPECT_FALSE(workspace().values().isRefreshingConnection);
+        EXPECT_EQ(workspace().values().autoPort, cable);
     }
 }
 
@@ -161,20 +164,20 @@ TEST_F(WorkspaceTest, ConnectionRefreshWithoutAListedCableTriesNoRelease) {
     const auto opened = link.cable.portsOpened();
     devices = {"ttyUSB1", "ttyUSB2"};  // the chosen cable vanished
     workspace().refreshConnection();
-    EXPECT_FALSE(workspace().isRefreshingConnection());
-    EXPECT_EQ(workspace().liveReadStatus(),
+    EXPECT_FALSE(workspace().values().isRefreshingConnection);
+    EXPECT_EQ(workspace().values().liveReadStatus,
               "Connection list refreshed. Choose the programming cable.");
-    EXPECT_FALSE(workspace().selectedRadioModel());
-    EXPECT_FALSE(workspace().autoReadyModel());
-    EXPECT_TRUE(workspace().liveResults().empty());
+    EXPECT_FALSE(workspace().values().selectedRadioModel);
+    EXPECT_FALSE(workspace().values().autoReadyModel);
+    EXPECT_TRUE(workspace().values().liveResults.empty());
 
     workspace().setAutoPort("");  // no cable chosen at all
     choose(RadioModel::zp5k);
     workspace().refreshConnection();
-    EXPECT_FALSE(workspace().isRefreshingConnection());
-    EXPECT_EQ(workspace().liveReadStatus(),
+    EXPECT_FALSE(workspace().values().isRefreshingConnection);
+    EXPECT_EQ(workspace().values().liveReadStatus,
               "Connection list refreshed. Choose the programming cable.");
-    EXPECT_FALSE(workspace().selectedRadioModel());
+    EXPECT_FALSE(workspace().values().selectedRadioModel);
     EXPECT_EQ(link.cable.portsOpened(), opened);
 }
 

@@ -20,10 +20,11 @@ struct Expected {
 };
 
 void expectContent(const WorkspaceModel& workspace, const Expected& expected) {
-    EXPECT_EQ(canRead(workspace), expected.canRead);
-    EXPECT_EQ(canAdvance(workspace), expected.canAdvance);
-    EXPECT_EQ(stageStatus(workspace), expected.stage);
-    EXPECT_EQ(activityLabel(workspace), expected.activity);
+    const WorkspaceValues& values = workspace.values();
+    EXPECT_EQ(canRead(values), expected.canRead);
+    EXPECT_EQ(canAdvance(values), expected.canAdvance);
+    EXPECT_EQ(stageStatus(values), expected.stage);
+    EXPECT_EQ(activityLabel(values), expected.activity);
 }
 
 TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
@@ -47,16 +48,16 @@ TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
     ASSERT_NO_FATAL_FAILURE(finish());
     {
         SCOPED_TRACE("Ready");
-        EXPECT_EQ(workspace().autoReadyModel(), RadioModel::zp5k);
-        EXPECT_EQ(workspace().autoReadyPort(), cable);
-        EXPECT_FALSE(workspace().pendingVerification());
+        EXPECT_EQ(workspace().values().autoReadyModel, RadioModel::zp5k);
+        EXPECT_EQ(workspace().values().autoReadyPort, cable);
+        EXPECT_FALSE(workspace().values().pendingVerification);
         expectContent(workspace(), {false, true, "ZP5K read and backed up. Ready to program.", {}});
     }
     workspace().programAttachedCompanyDefault(cable);
     {
         SCOPED_TRACE("Programming");
-        EXPECT_TRUE(workspace().isProgramming());
-        EXPECT_FALSE(workspace().pendingVerification());
+        EXPECT_TRUE(workspace().values().isProgramming);
+        EXPECT_FALSE(workspace().values().pendingVerification);
         expectContent(
             workspace(),
             {false, false, "Preparing the backed-up ZP5K for company programming…", "Programming"});
@@ -64,16 +65,16 @@ TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
     ASSERT_NO_FATAL_FAILURE(finish());
     {
         SCOPED_TRACE("Programmed");
-        EXPECT_TRUE(workspace().pendingVerification());
-        EXPECT_TRUE(workspace().showingProgramComplete());
+        EXPECT_TRUE(workspace().values().pendingVerification);
+        EXPECT_TRUE(workspace().values().showingProgramComplete);
         expectContent(workspace(), {false, false, "Programming complete.", {}});
     }
     radio().powerCycle();
     workspace().verifyPending(cable);
     {
         SCOPED_TRACE("Verifying");
-        EXPECT_TRUE(workspace().isProgramming());
-        EXPECT_TRUE(workspace().pendingVerification());
+        EXPECT_TRUE(workspace().values().isProgramming);
+        EXPECT_TRUE(workspace().values().pendingVerification);
         expectContent(
             workspace(),
             {false, false, "Reading the power-cycled ZP5K for final verification…", "Verifying"});
@@ -81,10 +82,10 @@ TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
     ASSERT_NO_FATAL_FAILURE(finish());
     {
         SCOPED_TRACE("Verified, panel still open");
-        EXPECT_FALSE(workspace().pendingVerification());
-        EXPECT_FALSE(workspace().autoReadyModel());
-        EXPECT_EQ(workspace().autoReadyPort(), "");
-        EXPECT_EQ(workspace().liveResults().size(), 1u);
+        EXPECT_FALSE(workspace().values().pendingVerification);
+        EXPECT_FALSE(workspace().values().autoReadyModel);
+        EXPECT_EQ(workspace().values().autoReadyPort, "");
+        EXPECT_EQ(workspace().values().liveResults.size(), 1u);
         const QString verified =
             "Programmed 630 blocks; channels, zones, selector mapping, and full readable "
             "configuration passed power-cycle read-back.";
@@ -109,12 +110,7 @@ TEST_F(WorkspaceTest, ReadAndProgramFollowTheCableAndTheOverlays) {
     workspace().setAutoPort("");
     choose(std::nullopt);
     workspace().setAutoPort(cable);
-    workspace().setSelectedRadioModel(RadioModel::zp5k);  // picked without the window's call
-    {
-        SCOPED_TRACE("a status text stands until something replaces it");
-        expectContent(workspace(),
-                      {true, false, "Choose ZP5K or ZP5Ki, then read the attached radio.", {}});
-    }
+    choose(RadioModel::zp5k);
     radio().faults().replies.push_back(
         sim::ReplyFault::silence(sim::RequestMatch{}.command(sim::connectionRequest)));
     workspace().readAttachedRadio(cable);
@@ -123,7 +119,7 @@ TEST_F(WorkspaceTest, ReadAndProgramFollowTheCableAndTheOverlays) {
         SCOPED_TRACE("read failure panel");
         expectContent(workspace(),
                       {false, false, "ZP5K read stopped safely. No write was attempted.", {}});
-        workspace().setShowingReadFailure(false);
+        workspace().acknowledgeResult();
         expectContent(workspace(),
                       {true, false, "ZP5K read stopped safely. No write was attempted.", {}});
     }
@@ -135,16 +131,6 @@ TEST_F(WorkspaceTest, ReadAndProgramFollowTheCableAndTheOverlays) {
                        "Refreshing"});
     }
     ASSERT_NO_FATAL_FAILURE(finish());
-    // An empty status text falls back to the cable or model prompt.
-    WorkspaceFixture fresh;
-    fresh.devices = {};
-    fresh.workspace().refreshPorts();
-    fresh.workspace().setSelectedRadioModel(RadioModel::zp5k);
-    {
-        SCOPED_TRACE("model chosen, no cable, no status");
-        expectContent(fresh.workspace(),
-                      {false, false, "Choose the cable, then read the attached radio.", {}});
-    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ enum class Operation {
     verify,
     verifyOptional,
     modelChange,
+    chooseModel,
     refreshConnection,
     acknowledge,
     nextRadio,
@@ -32,6 +33,8 @@ const char* nameOf(Operation operation) {
             return "verifyOptional";
         case Operation::modelChange:
             return "selectedRadioTypeChanged";
+        case Operation::chooseModel:
+            return "chooseRadioModel";
         case Operation::refreshConnection:
             return "refreshConnection";
         case Operation::acknowledge:
@@ -54,6 +57,8 @@ void perform(WorkspaceModel& workspace, Operation operation) {
             return workspace.verifyOptional(cable);
         case Operation::modelChange:
             return workspace.selectedRadioTypeChanged();
+        case Operation::chooseModel:
+            return workspace.chooseRadioModel(RadioModel::zp5ki);
         case Operation::refreshConnection:
             return workspace.refreshConnection();
         case Operation::acknowledge:
@@ -64,9 +69,15 @@ void perform(WorkspaceModel& workspace, Operation operation) {
 }
 
 const std::vector<Operation> allOperations{
-    Operation::read,           Operation::program,     Operation::verify,
-    Operation::verifyOptional, Operation::modelChange, Operation::refreshConnection,
-    Operation::acknowledge,    Operation::nextRadio,
+    Operation::read,
+    Operation::program,
+    Operation::verify,
+    Operation::verifyOptional,
+    Operation::modelChange,
+    Operation::chooseModel,
+    Operation::refreshConnection,
+    Operation::acknowledge,
+    Operation::nextRadio,
 };
 
 struct GuardCase {
@@ -95,8 +106,8 @@ TEST_P(GuardTest, RefusedOperationsChangeNothing) {
         perform(workspace, operation);
         EXPECT_EQ(changes.count(), 0);
     }
-    if (workspace.isLiveReading() || workspace.isProgramming() ||
-        workspace.isRefreshingConnection()) {
+    if (workspace.values().isLiveReading || workspace.values().isProgramming ||
+        workspace.values().isRefreshingConnection) {
         ASSERT_NO_FATAL_FAILURE(fixture.finish());
     }
     ASSERT_NO_FATAL_FAILURE(c.outcome(fixture));
@@ -118,64 +129,65 @@ void startVerify(WorkspaceFixture& fixture) {
 }
 
 void expectVerified(WorkspaceFixture& fixture) {
-    EXPECT_FALSE(fixture.workspace().pendingVerification());
-    EXPECT_EQ(fixture.workspace().noticeTitle(), "ZP5K programming verified");
+    EXPECT_FALSE(fixture.workspace().values().pendingVerification);
+    EXPECT_EQ(fixture.workspace().values().noticeTitle, "ZP5K programming verified");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, GuardTest,
-    testing::Values(GuardCase{"Reading", startRead, allOperations,
-                              [](WorkspaceFixture& fixture) {
-                                  EXPECT_EQ(fixture.workspace().autoReadyModel(), RadioModel::zp5k);
-                              }},
-                    GuardCase{"Programming", startProgram, allOperations,
-                              [](WorkspaceFixture& fixture) {
-                                  EXPECT_TRUE(fixture.workspace().pendingVerification());
-                                  EXPECT_TRUE(fixture.workspace().showingProgramComplete());
-                              }},
-                    GuardCase{"Verifying", startVerify, allOperations, expectVerified},
-                    // A model change during a cable reset is taken (its status text is replaced
-                    // when the reset ends); every radio operation waits.
-                    GuardCase{
-                        "Refreshing",
-                        [](WorkspaceFixture& fixture) { fixture.workspace().refreshConnection(); },
-                        {Operation::read, Operation::program, Operation::verify,
-                         Operation::verifyOptional, Operation::refreshConnection,
-                         Operation::acknowledge, Operation::nextRadio},
-                        [](WorkspaceFixture& fixture) {
-                            EXPECT_EQ(fixture.workspace().liveReadStatus(),
-                                      "Serial connection refreshed. Choose ZP5K or ZP5Ki before "
-                                      "reading.");
-                        }},
-                    // A write awaiting verification: only verify, the panel's "OK" and the
-                    // connection refresh (which gives the write up) remain.
-                    GuardCase{"Programmed",
-                              [](WorkspaceFixture& fixture) { fixture.programAndPowerCycle(); },
-                              {Operation::read, Operation::program, Operation::verifyOptional,
-                               Operation::modelChange},
-                              [](WorkspaceFixture& fixture) {
-                                  EXPECT_TRUE(fixture.workspace().pendingVerification());
-                                  fixture.workspace().verifyPending(cable);
-                                  ASSERT_NO_FATAL_FAILURE(fixture.finish());
-                                  expectVerified(fixture);
-                              }},
-                    // Ready, nothing running: nothing to verify or move past.
-                    GuardCase{"Ready",
-                              [](WorkspaceFixture& fixture) { fixture.readRadio(); },
-                              {Operation::verify, Operation::verifyOptional, Operation::acknowledge,
-                               Operation::nextRadio},
-                              [](WorkspaceFixture& fixture) {
-                                  EXPECT_EQ(fixture.workspace().autoReadyModel(), RadioModel::zp5k);
-                              }}),
+    testing::Values(
+        GuardCase{"Reading", startRead, allOperations,
+                  [](WorkspaceFixture& fixture) {
+                      EXPECT_EQ(fixture.workspace().values().autoReadyModel, RadioModel::zp5k);
+                  }},
+        GuardCase{"Programming", startProgram, allOperations,
+                  [](WorkspaceFixture& fixture) {
+                      EXPECT_TRUE(fixture.workspace().values().pendingVerification);
+                      EXPECT_TRUE(fixture.workspace().values().showingProgramComplete);
+                  }},
+        GuardCase{"Verifying", startVerify, allOperations, expectVerified},
+        // A model change during a cable reset is taken (its status text is replaced
+        // when the reset ends); every radio operation waits.
+        GuardCase{
+            "Refreshing",
+            [](WorkspaceFixture& fixture) { fixture.workspace().refreshConnection(); },
+            {Operation::read, Operation::program, Operation::verify, Operation::verifyOptional,
+             Operation::refreshConnection, Operation::acknowledge, Operation::nextRadio},
+            [](WorkspaceFixture& fixture) {
+                EXPECT_EQ(fixture.workspace().values().liveReadStatus,
+                          "Serial connection refreshed. Choose ZP5K or ZP5Ki before "
+                          "reading.");
+            }},
+        // A write awaiting verification: only verify, the panel's "OK" and the
+        // connection refresh (which gives the write up) remain.
+        GuardCase{"Programmed",
+                  [](WorkspaceFixture& fixture) { fixture.programAndPowerCycle(); },
+                  {Operation::read, Operation::program, Operation::verifyOptional,
+                   Operation::modelChange, Operation::chooseModel},
+                  [](WorkspaceFixture& fixture) {
+                      EXPECT_TRUE(fixture.workspace().values().pendingVerification);
+                      fixture.workspace().verifyPending(cable);
+                      ASSERT_NO_FATAL_FAILURE(fixture.finish());
+                      expectVerified(fixture);
+                  }},
+        // Ready, nothing running: nothing to verify or move past.
+        GuardCase{"Ready",
+                  [](WorkspaceFixture& fixture) { fixture.readRadio(); },
+                  {Operation::verify, Operation::verifyOptional, Operation::acknowledge,
+                   Operation::nextRadio},
+                  [](WorkspaceFixture& fixture) {
+                      EXPECT_EQ(fixture.workspace().values().autoReadyModel, RadioModel::zp5k);
+                  }}),
     [](const auto& info) { return std::string(info.param.state); });
 
 TEST_F(WorkspaceTest, AModelChangeDuringACableResetIsTaken) {
     workspace().refreshConnection();
-    ASSERT_TRUE(workspace().isRefreshingConnection());
+    ASSERT_TRUE(workspace().values().isRefreshingConnection);
     choose(RadioModel::zp5ki);
-    EXPECT_EQ(workspace().liveReadStatus(), "ZP5Ki selected. Ready to read the attached radio.");
+    EXPECT_EQ(workspace().values().liveReadStatus,
+              "ZP5Ki selected. Ready to read the attached radio.");
     ASSERT_NO_FATAL_FAILURE(finish());
-    EXPECT_EQ(workspace().selectedRadioModel(), RadioModel::zp5ki);
+    EXPECT_EQ(workspace().values().selectedRadioModel, RadioModel::zp5ki);
 }
 
 }  // namespace

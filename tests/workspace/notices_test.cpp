@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "link/frames.hpp"
 #include "support/printers.hpp"
@@ -151,32 +152,35 @@ TEST(WorkspaceNoticeTest, EveryNoticeHasItsTitleAndMessage) {
          },
          "Could not open plan", Eq("CSV row 2 is not valid.")},
     };
+    // Only successes are told as information; every other notice is a warning.
+    const std::set<std::string> successes{"ZP5Ki programming verified",
+                                          "Company 16-channel plan loaded", "Plan saved",
+                                          "CSV exported"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorkspaceFixture fixture(c.model);
         TempFolder folder;
         ASSERT_NO_FATAL_FAILURE(c.act(fixture, folder));
-        EXPECT_TRUE(fixture.workspace().showingNotice());
-        EXPECT_EQ(fixture.workspace().noticeTitle().toStdString(), c.title);
-        EXPECT_THAT(fixture.workspace().noticeMessage().toStdString(), c.message);
+        EXPECT_TRUE(fixture.workspace().values().showingNotice);
+        EXPECT_EQ(fixture.workspace().values().noticeTitle.toStdString(), c.title);
+        EXPECT_THAT(fixture.workspace().values().noticeMessage.toStdString(), c.message);
+        EXPECT_EQ(fixture.workspace().values().noticeIsFailure, !successes.contains(c.title));
     }
 }
 
-TEST_F(WorkspaceTest, ShowSetsTitleMessageAndFlagInThatOrder) {
-    std::vector<std::string> order;
-    QObject::connect(&workspace(), &WorkspaceModel::noticeTitleChanged,
-                     [&] { order.push_back("title"); });
-    QObject::connect(&workspace(), &WorkspaceModel::noticeMessageChanged,
-                     [&] { order.push_back("message"); });
-    QObject::connect(&workspace(), &WorkspaceModel::showingNoticeChanged,
-                     [&] { order.push_back("showing"); });
+TEST_F(WorkspaceTest, ANoticeIsShownWhole) {
+    // The window is told once, when title, message and flag are all set.
+    std::vector<WorkspaceValues> seen;
+    QObject::connect(&workspace(), &WorkspaceModel::changed,
+                     [&] { seen.push_back(workspace().values()); });
     workspace().show("Title", "Message");
-    EXPECT_EQ(order, (std::vector<std::string>{"title", "message", "showing"}));
-    EXPECT_EQ(workspace().noticeTitle(), "Title");
-    EXPECT_EQ(workspace().noticeMessage(), "Message");
-    EXPECT_TRUE(workspace().showingNotice());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].noticeTitle, "Title");
+    EXPECT_EQ(seen[0].noticeMessage, "Message");
+    EXPECT_TRUE(seen[0].showingNotice);
+    EXPECT_FALSE(seen[0].noticeIsFailure);
     workspace().setShowingNotice(false);
-    EXPECT_FALSE(workspace().showingNotice());
+    EXPECT_FALSE(workspace().values().showingNotice);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(PlanCommandsTest, SaveAndReopenTheJSONPlan) {
     ASSERT_EQ(files.saveRequests.size(), 1u);
     EXPECT_EQ(files.saveRequests[0].kind, PlanFileKind::json);
     EXPECT_EQ(files.saveRequests[0].proposedName, "Norix Radio Plan.ferrolink.json");
-    EXPECT_EQ(workspace().noticeTitle(), "Plan saved");
+    EXPECT_EQ(workspace().values().noticeTitle, "Plan saved");
     EXPECT_EQ(workspace().channels(), plan);
 
     const auto json = nlohmann::json::parse(fileText(path));
@@ -87,7 +87,7 @@ TEST_F(PlanCommandsTest, SaveAndReopenTheJSONPlan) {
     workspace().openWorkspace();
     EXPECT_EQ(files.openRequests, 1);
     EXPECT_EQ(workspace().channels(), plan);
-    EXPECT_FALSE(workspace().showingNotice());
+    EXPECT_FALSE(workspace().values().showingNotice);
 }
 
 TEST_F(PlanCommandsTest, TheSavedModelIsTheModelOfTheLastRead) {
@@ -114,7 +114,7 @@ TEST_F(PlanCommandsTest, ExportAndImportCSV) {
     ASSERT_EQ(files.saveRequests.size(), 1u);
     EXPECT_EQ(files.saveRequests[0].kind, PlanFileKind::csv);
     EXPECT_EQ(files.saveRequests[0].proposedName, "Norix Radio Plan.csv");
-    EXPECT_EQ(workspace().noticeTitle(), "CSV exported");
+    EXPECT_EQ(workspace().values().noticeTitle, "CSV exported");
     EXPECT_EQ(fileText(path), CSVCodec::encode(plan));
 
     workspace().setChannels({});
@@ -122,7 +122,7 @@ TEST_F(PlanCommandsTest, ExportAndImportCSV) {
     files.answers = {textOf(path)};
     workspace().openWorkspace();
     EXPECT_EQ(workspace().channels(), plan);
-    EXPECT_FALSE(workspace().showingNotice());
+    EXPECT_FALSE(workspace().values().showingNotice);
 }
 
 TEST_F(PlanCommandsTest, OpeningNormalizesThePlan) {
@@ -139,7 +139,7 @@ TEST_F(PlanCommandsTest, OpeningNormalizesThePlan) {
 
 TEST_F(PlanCommandsTest, CancelChangesNothing) {
     workspace().setChannels(editedPlan());
-    const Snapshot before(workspace());
+    const auto before = valuesBesideNotice(workspace());
     QSignalSpy changes(&workspace(), &WorkspaceModel::changed);
     workspace().saveWorkspace();
     workspace().exportCSV();
@@ -147,7 +147,7 @@ TEST_F(PlanCommandsTest, CancelChangesNothing) {
     EXPECT_EQ(files.saveRequests.size(), 2u);
     EXPECT_EQ(files.openRequests, 1);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_TRUE(Snapshot(workspace()) == before);
+    EXPECT_TRUE(valuesBesideNotice(workspace()) == before);
     EXPECT_TRUE(folder.files().empty());
 }
 
@@ -182,12 +182,13 @@ TEST_F(PlanCommandsTest, ABadFileLeavesThePlanAndSaysWhy) {
         workspace().setShowingNotice(false);
         files.answers = {textOf(path)};
         workspace().openWorkspace();
-        EXPECT_TRUE(workspace().showingNotice());
-        EXPECT_EQ(workspace().noticeTitle(), "Could not open plan");
-        EXPECT_FALSE(workspace().noticeMessage().isEmpty());
+        EXPECT_TRUE(workspace().values().showingNotice);
+        EXPECT_EQ(workspace().values().noticeTitle, "Could not open plan");
+        EXPECT_FALSE(workspace().values().noticeMessage.isEmpty());
         if (!c.message.empty()) {
-            EXPECT_TRUE(workspace().noticeMessage().contains(QString::fromStdString(c.message)))
-                << workspace().noticeMessage().toStdString();
+            EXPECT_TRUE(
+                workspace().values().noticeMessage.contains(QString::fromStdString(c.message)))
+                << workspace().values().noticeMessage.toStdString();
         }
         EXPECT_EQ(workspace().channels(), plan);
     }
@@ -236,9 +237,10 @@ TEST_F(PlanCommandsTest, AFailedWriteLeavesTheEarlierFileIntact) {
             const FileSizeLimit limit(64);
             (workspace().*c.command)();
         }
-        EXPECT_EQ(workspace().noticeTitle(), c.title);
-        EXPECT_TRUE(workspace().noticeMessage().contains(QString::fromUtf8(std::strerror(EFBIG))))
-            << workspace().noticeMessage().toStdString();
+        EXPECT_EQ(workspace().values().noticeTitle, c.title);
+        EXPECT_TRUE(
+            workspace().values().noticeMessage.contains(QString::fromUtf8(std::strerror(EFBIG))))
+            << workspace().values().noticeMessage.toStdString();
         EXPECT_EQ(fileText(path), earlier);
         // No temporary file is left beside it.
         EXPECT_EQ(folder.files(), std::vector<fs::path>{path});

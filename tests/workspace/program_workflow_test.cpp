@@ -7,6 +7,7 @@
 
 #include "formats/rcd_codec.hpp"
 #include "link/frames.hpp"
+#include "programming/pending_record.hpp"
 #include "support/file_contents.hpp"
 #include "support/printers.hpp"
 #include "workspace_fixture.hpp"
@@ -49,37 +50,64 @@ std::vector<std::filesystem::path> reportsIn(const TempFolder& folder) {
 TEST_P(WorkspaceModelTest, ProgramWritesTheCompanyPlanAndOpensTheCompletePanel) {
     const RadioModel model = GetParam();
     ASSERT_NO_FATAL_FAILURE(readRadio());
-    const NorixLiveReadResult before = workspace().liveResults().at(model);
+    const NorixLiveReadResult before = workspace().values().liveResults.at(model);
     // The edited plan takes no part in the company write.
     Channel edited = workspace().channels()[0];
     edited.name = "Edited";
     workspace().setChannel(0, edited);
 
     workspace().programAttachedCompanyDefault(cable);
-    EXPECT_TRUE(workspace().isProgramming());
-    EXPECT_EQ(workspace().liveReadStatus(),
+    EXPECT_TRUE(workspace().values().isProgramming);
+    EXPECT_EQ(workspace().values().liveReadStatus,
               "Preparing the backed-up " + nameOf(model) + " for company programming…");
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    ASSERT_TRUE(workspace().pendingVerification());
-    const NorixPendingVerification& pending = *workspace().pendingVerification();
+    ASSERT_TRUE(workspace().values().pendingVerification);
+    const NorixPendingVerification& pending = *workspace().values().pendingVerification;
     EXPECT_EQ(pending.before, before);
     EXPECT_EQ(pending.acknowledgedBlocks, 630);
     EXPECT_EQ(workspace().channels(), pending.channels);
     EXPECT_NE(workspace().channels()[0].name, "Edited");
     EXPECT_EQ(workspace().channels()[0].rxMHz, 464.5);
     EXPECT_EQ(workspace().channels()[16].rxTone, "67.0 Hz");
-    EXPECT_EQ(workspace().liveResults().at(model), before);
-    EXPECT_EQ(workspace().masterModel(), model);
-    EXPECT_EQ(workspace().liveReadStatus(),
+    EXPECT_EQ(workspace().values().liveResults.at(model), before);
+    EXPECT_EQ(workspace().values().masterModel, model);
+    EXPECT_EQ(workspace().values().liveReadStatus,
               nameOf(model) + " programmed: all 630 blocks acknowledged.");
-    EXPECT_TRUE(workspace().showingProgramComplete());
-    EXPECT_EQ(workspace().programCompleteMessage(), nameOf(model) + " programmed successfully.");
-    EXPECT_FALSE(workspace().isProgramming());
-    EXPECT_FALSE(workspace().showingNotice());
+    EXPECT_TRUE(workspace().values().showingProgramComplete);
+    EXPECT_EQ(workspace().values().programCompleteMessage,
+              nameOf(model) + " programmed successfully.");
+    EXPECT_FALSE(workspace().values().isProgramming);
+    EXPECT_FALSE(workspace().values().showingNotice);
     // Ready state untouched until the write is verified or moved past.
-    EXPECT_EQ(workspace().autoReadyModel(), model);
+    EXPECT_EQ(workspace().values().autoReadyModel, model);
     EXPECT_EQ(radio().storedWrites(), 630u);
+}
+
+TEST_P(WorkspaceModelTest, AnAcknowledgedWriteIsSavedForTheCommandLineToVerifyLater) {
+    ASSERT_NO_FATAL_FAILURE(readRadio());
+    const auto backup = workspace().values().liveResults.at(GetParam()).backupURL;
+    ASSERT_NO_FATAL_FAILURE(program());
+    const WorkspaceValues& values = workspace().values();
+    const std::filesystem::path record = values.unverifiedWriteRecord;
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(record.parent_path(), backup.parent_path());
+    EXPECT_EQ(values.unverifiedWritePort, cable);
+    // The command line's own record: read-only, and it loads back as the write.
+    EXPECT_EQ(std::filesystem::status(record).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+    EXPECT_EQ(NorixSerialReader::loadPendingVerification(record), values.pendingVerification);
+
+    // Moved past, the write keeps its record; verified, it has none left to name.
+    workspace().acknowledgeProgramComplete();
+    EXPECT_EQ(workspace().values().unverifiedWriteRecord, record);
+    radio().powerCycle();
+    workspace().verifyOptional(cable);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_EQ(workspace().values().noticeTitle, nameOf(GetParam()) + " programming verified");
+    EXPECT_TRUE(workspace().values().unverifiedWriteRecord.empty());
+    EXPECT_TRUE(std::filesystem::exists(record));
 }
 
 TEST_F(WorkspaceTest, ChannelAnnounceCheckboxChoosesOnOrOffNeverPreserve) {
@@ -91,7 +119,7 @@ TEST_F(WorkspaceTest, ChannelAnnounceCheckboxChoosesOnOrOffNeverPreserve) {
         ASSERT_NO_FATAL_FAILURE(readRadio());
         ASSERT_NO_FATAL_FAILURE(program());
         const auto& expected = enabled ? RCDCodec::channelAnnounceOn : RCDCodec::channelAnnounceOff;
-        const Bytes& target = workspace().pendingVerification()->target;
+        const Bytes& target = workspace().values().pendingVerification->target;
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(),
                                target.begin() + RCDCodec::channelAnnounceOffset));
         workspace().acknowledgeProgramComplete();
@@ -108,21 +136,21 @@ TEST_F(WorkspaceTest, FailedProgramKeepsTheRadioReadySoProgramCanBeRetried) {
     const QString description =
         "Programming stopped at address 0x00094: radio acknowledgement timed out. Keep the radio "
         "connected and restore from the automatic backup if needed.";
-    EXPECT_EQ(workspace().liveReadStatus(), "Programming stopped: " + description);
-    EXPECT_TRUE(workspace().showingNotice());
-    EXPECT_EQ(workspace().noticeTitle(), "Company programming stopped");
-    EXPECT_EQ(workspace().noticeMessage(), description);
-    EXPECT_FALSE(workspace().isProgramming());
-    EXPECT_FALSE(workspace().pendingVerification());
-    EXPECT_FALSE(workspace().showingProgramComplete());
-    EXPECT_EQ(workspace().autoReadyModel(), RadioModel::zp5k);
-    EXPECT_EQ(workspace().autoReadyPort(), cable);
+    EXPECT_EQ(workspace().values().liveReadStatus, "Programming stopped: " + description);
+    EXPECT_TRUE(workspace().values().showingNotice);
+    EXPECT_EQ(workspace().values().noticeTitle, "Company programming stopped");
+    EXPECT_EQ(workspace().values().noticeMessage, description);
+    EXPECT_FALSE(workspace().values().isProgramming);
+    EXPECT_FALSE(workspace().values().pendingVerification);
+    EXPECT_FALSE(workspace().values().showingProgramComplete);
+    EXPECT_EQ(workspace().values().autoReadyModel, RadioModel::zp5k);
+    EXPECT_EQ(workspace().values().autoReadyPort, cable);
     EXPECT_EQ(workspace().channels(), plan);
 
     radio().faults().replies.clear();
     workspace().setShowingNotice(false);
     ASSERT_NO_FATAL_FAILURE(program());
-    EXPECT_TRUE(workspace().showingProgramComplete());
+    EXPECT_TRUE(workspace().values().showingProgramComplete);
 }
 
 TEST_F(WorkspaceTest, ProgramWithoutAReadOnThatCableWritesNothing) {
@@ -138,13 +166,13 @@ TEST_F(WorkspaceTest, ProgramWithoutAReadOnThatCableWritesNothing) {
     const auto expectRefused = [&](const char* name, const QString& port) {
         SCOPED_TRACE(name);
         workspace().setShowingNotice(false);
-        const Snapshot before(workspace());
+        const auto before = valuesBesideNotice(workspace());
         const auto opened = link.cable.portsOpened();
         workspace().programAttachedCompanyDefault(port);
-        EXPECT_TRUE(Snapshot(workspace()) == before);
-        EXPECT_TRUE(workspace().showingNotice());
-        EXPECT_EQ(workspace().noticeTitle(), title);
-        EXPECT_EQ(workspace().noticeMessage(), message);
+        EXPECT_TRUE(valuesBesideNotice(workspace()) == before);
+        EXPECT_TRUE(workspace().values().showingNotice);
+        EXPECT_EQ(workspace().values().noticeTitle, title);
+        EXPECT_EQ(workspace().values().noticeMessage, message);
         EXPECT_EQ(link.cable.portsOpened(), opened);
     };
     expectRefused("nothing read", cable);
@@ -158,7 +186,7 @@ TEST_F(WorkspaceTest, ProgramWithoutAReadOnThatCableWritesNothing) {
     radio().faults().replies.push_back(ReplyFault::silence(blockRead(200)));
     workspace().readAttachedRadio(cable);
     ASSERT_NO_FATAL_FAILURE(finish());
-    workspace().setShowingReadFailure(false);
+    workspace().acknowledgeResult();
     expectRefused("the last read failed", cable);
 
     EXPECT_EQ(radio().countReceived(Command::memoryWrite), 0u);
@@ -167,53 +195,53 @@ TEST_F(WorkspaceTest, ProgramWithoutAReadOnThatCableWritesNothing) {
 TEST_P(WorkspaceModelTest, VerifyReadsBackSavesTheReportAndClearsTheReadyState) {
     const RadioModel model = GetParam();
     ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
-    const auto written = workspace().pendingVerification()->channels;
-    const auto firstBackup = workspace().pendingVerification()->before.backupURL;
+    const auto written = workspace().values().pendingVerification->channels;
+    const auto firstBackup = workspace().values().pendingVerification->before.backupURL;
 
     workspace().verifyPending(cable);
-    EXPECT_TRUE(workspace().isProgramming());
-    EXPECT_EQ(workspace().liveReadStatus(),
+    EXPECT_TRUE(workspace().values().isProgramming);
+    EXPECT_EQ(workspace().values().liveReadStatus,
               "Reading the power-cycled " + nameOf(model) + " for final verification…");
     ASSERT_NO_FATAL_FAILURE(finish());
 
     const auto reports = reportsIn(link.backups);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_FALSE(workspace().isProgramming());
-    EXPECT_FALSE(workspace().pendingVerification());
-    EXPECT_FALSE(workspace().autoReadyModel());
-    EXPECT_EQ(workspace().autoReadyPort(), "");
+    EXPECT_FALSE(workspace().values().isProgramming);
+    EXPECT_FALSE(workspace().values().pendingVerification);
+    EXPECT_FALSE(workspace().values().autoReadyModel);
+    EXPECT_EQ(workspace().values().autoReadyPort, "");
     EXPECT_EQ(workspace().channels(), written);
     // The read-back, with a backup of its own.
-    const NorixLiveReadResult& after = workspace().liveResults().at(model);
+    const NorixLiveReadResult& after = workspace().values().liveResults.at(model);
     EXPECT_NE(after.backupURL, firstBackup);
     EXPECT_EQ(contentsOf(after.backupURL), after.rawData);
-    EXPECT_EQ(workspace().liveReadStatus(), verifiedStatus);
-    EXPECT_TRUE(workspace().showingNotice());
-    EXPECT_EQ(workspace().noticeTitle(), nameOf(model) + " programming verified");
-    EXPECT_EQ(workspace().noticeMessage(),
+    EXPECT_EQ(workspace().values().liveReadStatus, verifiedStatus);
+    EXPECT_TRUE(workspace().values().showingNotice);
+    EXPECT_EQ(workspace().values().noticeTitle, nameOf(model) + " programming verified");
+    EXPECT_EQ(workspace().values().noticeMessage,
               verifiedMessage + QString::fromStdString(reports[0].filename().string()));
 }
 
 TEST_F(WorkspaceTest, FailedVerificationKeepsThePendingWriteForAnotherTry) {
     ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
-    const auto pending = workspace().pendingVerification();
+    const auto pending = workspace().values().pendingVerification;
     radio().faults().replies.push_back(ReplyFault::silence(blockRead(2000)));
     workspace().verifyPending(cable);
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    EXPECT_EQ(workspace().liveReadStatus(), "Pending write still needs verification.");
-    EXPECT_EQ(workspace().noticeTitle(), "ZP5K verification did not complete");
-    EXPECT_EQ(workspace().noticeMessage(),
+    EXPECT_EQ(workspace().values().liveReadStatus, "Pending write still needs verification.");
+    EXPECT_EQ(workspace().values().noticeTitle, "ZP5K verification did not complete");
+    EXPECT_EQ(workspace().values().noticeMessage,
               "The radio stopped responding while reading address 0x007D0. No write was "
               "attempted.");
-    EXPECT_FALSE(workspace().isProgramming());
-    EXPECT_EQ(workspace().pendingVerification(), pending);
+    EXPECT_FALSE(workspace().values().isProgramming);
+    EXPECT_EQ(workspace().values().pendingVerification, pending);
 
     radio().faults().replies.clear();
     workspace().verifyPending(cable);
     ASSERT_NO_FATAL_FAILURE(finish());
-    EXPECT_FALSE(workspace().pendingVerification());
-    EXPECT_EQ(workspace().liveReadStatus(), verifiedStatus);
+    EXPECT_FALSE(workspace().values().pendingVerification);
+    EXPECT_EQ(workspace().values().liveReadStatus, verifiedStatus);
 }
 
 TEST_F(WorkspaceTest, BytesThatDidNotStickFailVerificationWithTheMismatch) {
@@ -221,107 +249,100 @@ TEST_F(WorkspaceTest, BytesThatDidNotStickFailVerificationWithTheMismatch) {
     ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
     workspace().verifyPending(cable);
     ASSERT_NO_FATAL_FAILURE(finish());
-    EXPECT_EQ(workspace().noticeTitle(), "ZP5K verification did not complete");
-    EXPECT_TRUE(workspace().noticeMessage().startsWith(
+    EXPECT_EQ(workspace().values().noticeTitle, "ZP5K verification did not complete");
+    EXPECT_TRUE(workspace().values().noticeMessage.startsWith(
         "The write completed, but live read-back did not match the requested channel plan:\n"
         "Configuration mismatch at 0x0037E-"));
-    EXPECT_TRUE(workspace().pendingVerification());
+    EXPECT_TRUE(workspace().values().pendingVerification);
     EXPECT_TRUE(reportsIn(link.backups).empty());
 }
 
 TEST_F(WorkspaceTest, VerifyWithoutCableKeepsTheWritePending) {
     ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
-    const Snapshot before(workspace());
+    const auto before = valuesBesideNotice(workspace());
     workspace().verifyPending("");
-    EXPECT_TRUE(Snapshot(workspace()) == before);
-    EXPECT_EQ(workspace().noticeTitle(), "No cable selected");
-    EXPECT_EQ(workspace().noticeMessage(), "Select the ZP5K programming cable first.");
+    EXPECT_TRUE(valuesBesideNotice(workspace()) == before);
+    EXPECT_EQ(workspace().values().noticeTitle, "No cable selected");
+    EXPECT_EQ(workspace().values().noticeMessage, "Select the ZP5K programming cable first.");
 
     // The same through the optional verification: the record becomes pending and stays so.
     workspace().acknowledgeProgramComplete();
-    const auto record = workspace().optionalVerification();
+    const auto record = workspace().values().optionalVerification;
     ASSERT_TRUE(record);
     workspace().setShowingNotice(false);
     workspace().verifyOptional("");
-    EXPECT_EQ(workspace().pendingVerification(), record);
-    EXPECT_FALSE(workspace().optionalVerification());
-    EXPECT_EQ(workspace().noticeMessage(), "Select the ZP5K programming cable first.");
-    EXPECT_FALSE(workspace().isProgramming());
+    EXPECT_EQ(workspace().values().pendingVerification, record);
+    EXPECT_FALSE(workspace().values().optionalVerification);
+    EXPECT_EQ(workspace().values().noticeMessage, "Select the ZP5K programming cable first.");
+    EXPECT_FALSE(workspace().values().isProgramming);
 }
 
 TEST_F(WorkspaceTest, OKMovesToTheNextRadioAndTheWriteStaysVerifiable) {
     ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
-    const auto pending = workspace().pendingVerification();
+    const auto pending = workspace().values().pendingVerification;
     const auto plan = workspace().channels();
     workspace().acknowledgeProgramComplete();
 
-    EXPECT_FALSE(workspace().showingProgramComplete());
-    EXPECT_FALSE(workspace().pendingVerification());
-    EXPECT_EQ(workspace().optionalVerification(), pending);
-    EXPECT_FALSE(workspace().autoReadyModel());
-    EXPECT_EQ(workspace().autoReadyPort(), "");
-    EXPECT_TRUE(workspace().liveResults().empty());
-    EXPECT_FALSE(workspace().masterModel());
-    EXPECT_EQ(workspace().liveReadStatus(), "Complete. Attach the next ZP5K and click Read Radio.");
+    EXPECT_FALSE(workspace().values().showingProgramComplete);
+    EXPECT_FALSE(workspace().values().pendingVerification);
+    EXPECT_EQ(workspace().values().optionalVerification, pending);
+    EXPECT_FALSE(workspace().values().autoReadyModel);
+    EXPECT_EQ(workspace().values().autoReadyPort, "");
+    EXPECT_TRUE(workspace().values().liveResults.empty());
+    EXPECT_FALSE(workspace().values().masterModel);
+    EXPECT_EQ(workspace().values().liveReadStatus,
+              "Complete. Attach the next ZP5K and click Read Radio.");
     EXPECT_EQ(workspace().channels(), plan);
-    EXPECT_EQ(workspace().selectedRadioModel(), RadioModel::zp5k);
+    EXPECT_EQ(workspace().values().selectedRadioModel, RadioModel::zp5k);
 
     workspace().verifyOptional(cable);
-    EXPECT_TRUE(workspace().isProgramming());
-    EXPECT_EQ(workspace().pendingVerification(), pending);
-    EXPECT_FALSE(workspace().optionalVerification());
+    EXPECT_TRUE(workspace().values().isProgramming);
+    EXPECT_EQ(workspace().values().pendingVerification, pending);
+    EXPECT_FALSE(workspace().values().optionalVerification);
     ASSERT_NO_FATAL_FAILURE(finish());
-    EXPECT_FALSE(workspace().pendingVerification());
-    EXPECT_EQ(workspace().noticeTitle(), "ZP5K programming verified");
-}
-
-TEST_F(WorkspaceTest, NextRadioWithoutAModelSaysRadio) {
-    ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
-    workspace().setSelectedRadioModel(std::nullopt);  // refused by the model change, kept here
-    workspace().acknowledgeProgramComplete();
-    EXPECT_EQ(workspace().liveReadStatus(),
-              "Complete. Attach the next radio and click Read Radio.");
+    EXPECT_FALSE(workspace().values().pendingVerification);
+    EXPECT_EQ(workspace().values().noticeTitle, "ZP5K programming verified");
 }
 
 TEST_F(WorkspaceTest, ANewReadEndsTheOptionalVerification) {
     ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
     workspace().acknowledgeProgramComplete();
-    ASSERT_TRUE(workspace().optionalVerification());
+    ASSERT_TRUE(workspace().values().optionalVerification);
     workspace().readAttachedRadio(cable);
-    EXPECT_FALSE(workspace().optionalVerification());
+    EXPECT_FALSE(workspace().values().optionalVerification);
     ASSERT_NO_FATAL_FAILURE(finish());
 
-    const Snapshot before(workspace());
+    const auto before = valuesBesideNotice(workspace());
     workspace().verifyOptional(cable);
-    EXPECT_TRUE(Snapshot(workspace()) == before);
-    EXPECT_EQ(workspace().autoReadyModel(), RadioModel::zp5k);
+    EXPECT_TRUE(valuesBesideNotice(workspace()) == before);
+    EXPECT_EQ(workspace().values().autoReadyModel, RadioModel::zp5k);
 }
 
 TEST_F(WorkspaceTest, ConnectionRefreshGivesUpThePendingWrite) {
     ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
     const auto plan = workspace().channels();
     workspace().refreshConnection();
-    EXPECT_FALSE(workspace().pendingVerification());
-    EXPECT_FALSE(workspace().selectedRadioModel());
-    EXPECT_FALSE(workspace().autoReadyModel());
-    EXPECT_TRUE(workspace().liveResults().empty());
-    EXPECT_EQ(workspace().masterModel(), RadioModel::zp5k);
+    EXPECT_FALSE(workspace().values().pendingVerification);
+    EXPECT_FALSE(workspace().values().selectedRadioModel);
+    EXPECT_FALSE(workspace().values().autoReadyModel);
+    EXPECT_TRUE(workspace().values().liveResults.empty());
+    EXPECT_EQ(workspace().values().masterModel, RadioModel::zp5k);
     EXPECT_EQ(workspace().channels(), plan);
     ASSERT_NO_FATAL_FAILURE(finish());
     // The complete panel, still open over the window, closes on its "OK".
-    EXPECT_TRUE(workspace().showingProgramComplete());
+    EXPECT_TRUE(workspace().values().showingProgramComplete);
     workspace().acknowledgeProgramComplete();
-    EXPECT_FALSE(workspace().showingProgramComplete());
-    EXPECT_FALSE(workspace().optionalVerification());
+    EXPECT_FALSE(workspace().values().showingProgramComplete);
+    EXPECT_FALSE(workspace().values().optionalVerification);
 }
 
 TEST_F(WorkspaceTest, AConnectionRefreshKeepsTheOptionalVerification) {
     ASSERT_NO_FATAL_FAILURE(programAndPowerCycle());
     workspace().acknowledgeProgramComplete();
-    const auto record = workspace().optionalVerification();
+    const auto record = workspace().values().optionalVerification;
     workspace().refreshConnection();
     ASSERT_NO_FATAL_FAILURE(finish());
-    EXPECT_EQ(workspace().optionalVerification(), record);
+    EXPECT_EQ(workspace().values().optionalVerification, record);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ public:
     explicit ProgressRecord(WorkspaceModel& workspace) {
         connection_ =
             QObject::connect(&workspace, &WorkspaceModel::progressChanged, [this, &workspace] {
-                values.push_back({workspace.progressPhase(), workspace.progressDone(),
-                                  workspace.progressTotal()});
+                values.push_back({workspace.values().progressPhase, workspace.values().progressDone,
+                                  workspace.values().progressTotal});
             });
     }
     ~ProgressRecord() { QObject::disconnect(connection_); }
@@ -62,9 +62,9 @@ private:
 };
 
 void expectCleared(const WorkspaceModel& workspace) {
-    EXPECT_EQ(workspace.progressPhase(), "");
-    EXPECT_EQ(workspace.progressDone(), 0);
-    EXPECT_EQ(workspace.progressTotal(), 0);
+    EXPECT_EQ(workspace.values().progressPhase, "");
+    EXPECT_EQ(workspace.values().progressDone, 0);
+    EXPECT_EQ(workspace.values().progressTotal, 0);
 }
 
 TEST_P(WorkspaceModelTest, ReadWriteAndVerificationPublishRisingProgressThenClearIt) {
@@ -107,7 +107,7 @@ TEST_F(WorkspaceTest, AFailedOperationClearsItsProgress) {
     ProgressRecord record(workspace());
     workspace().readAttachedRadio(cable);
     ASSERT_NO_FATAL_FAILURE(finish());
-    ASSERT_TRUE(workspace().showingReadFailure());
+    ASSERT_TRUE(workspace().values().showingReadFailure);
     expectCleared(workspace());
     ASSERT_GE(record.values.size(), 2u);
     EXPECT_EQ(record.values.back(), (Published{"", 0, 0}));

@@ -37,22 +37,22 @@ TEST_P(WorkspaceModelTest, ReadShowsTheRadiosChannelsAndMakesItReadyOnThatCable)
     workspace().readAttachedRadio(cable);
 
     // While the read runs.
-    EXPECT_TRUE(workspace().isLiveReading());
-    EXPECT_EQ(workspace().liveReadStatus(), "Reading the attached " + nameOf(model) + "…");
-    EXPECT_FALSE(workspace().autoReadyModel());
+    EXPECT_TRUE(workspace().values().isLiveReading);
+    EXPECT_EQ(workspace().values().liveReadStatus, "Reading the attached " + nameOf(model) + "…");
+    EXPECT_FALSE(workspace().values().autoReadyModel);
     EXPECT_EQ(workspace().channels()[0], Channel::blank(1));
     finish();
 
-    EXPECT_FALSE(workspace().isLiveReading());
-    EXPECT_FALSE(workspace().showingReadFailure());
+    EXPECT_FALSE(workspace().values().isLiveReading);
+    EXPECT_FALSE(workspace().values().showingReadFailure);
     EXPECT_EQ(workspace().channels(), expectedChannels);
-    EXPECT_EQ(workspace().masterModel(), model);
-    EXPECT_EQ(workspace().autoReadyModel(), model);
-    EXPECT_EQ(workspace().autoReadyPort(), cable);
-    EXPECT_EQ(workspace().liveReadStatus(),
+    EXPECT_EQ(workspace().values().masterModel, model);
+    EXPECT_EQ(workspace().values().autoReadyModel, model);
+    EXPECT_EQ(workspace().values().autoReadyPort, cable);
+    EXPECT_EQ(workspace().values().liveReadStatus,
               nameOf(model) + " read and backed up. Ready to program.");
-    ASSERT_EQ(workspace().liveResults().size(), 1u);
-    const NorixLiveReadResult& result = workspace().liveResults().at(model);
+    ASSERT_EQ(workspace().values().liveResults.size(), 1u);
+    const NorixLiveReadResult& result = workspace().values().liveResults.at(model);
     EXPECT_EQ(contentsOf(result.backupURL), result.rawData);
     EXPECT_TRUE(std::filesystem::exists(result.manifestURL));
     EXPECT_EQ(link.cable.openedPaths(), std::vector<std::string>{cable.toStdString()});
@@ -104,7 +104,7 @@ TEST_F(WorkspaceTest, ReadFailuresShowThePanelAndKeepThePlanAndTheEarlierRead) {
          std::string("Could not configure the programming cable: ") + std::strerror(EIO)},
     };
     ASSERT_NO_FATAL_FAILURE(readRadio());
-    const NorixLiveReadResult earlier = workspace().liveResults().at(RadioModel::zp5k);
+    const NorixLiveReadResult earlier = workspace().values().liveResults.at(RadioModel::zp5k);
     const Bytes healthy = radio().memory();
     workspace().applyCompanyStandard();
     const auto plan = workspace().channels();
@@ -114,21 +114,21 @@ TEST_F(WorkspaceTest, ReadFailuresShowThePanelAndKeepThePlanAndTheEarlierRead) {
         radio().faults() = {};
         radio().memory() = healthy;
         c.arrange(radio());
-        workspace().setShowingReadFailure(false);
+        workspace().acknowledgeResult();
         workspace().readAttachedRadio(cable);
-        ASSERT_TRUE(workspace().isLiveReading());
+        ASSERT_TRUE(workspace().values().isLiveReading);
         ASSERT_NO_FATAL_FAILURE(finish());
 
-        EXPECT_FALSE(workspace().isLiveReading());
-        EXPECT_TRUE(workspace().showingReadFailure());
-        EXPECT_EQ(workspace().readFailureMessage().toStdString(), c.text);
-        EXPECT_EQ(workspace().liveReadStatus(),
+        EXPECT_FALSE(workspace().values().isLiveReading);
+        EXPECT_TRUE(workspace().values().showingReadFailure);
+        EXPECT_EQ(workspace().values().readFailureMessage.toStdString(), c.text);
+        EXPECT_EQ(workspace().values().liveReadStatus,
                   "ZP5K read stopped safely. No write was attempted.");
-        EXPECT_FALSE(workspace().autoReadyModel());
-        EXPECT_EQ(workspace().autoReadyPort(), "");
+        EXPECT_FALSE(workspace().values().autoReadyModel);
+        EXPECT_EQ(workspace().values().autoReadyPort, "");
         EXPECT_EQ(workspace().channels(), plan);
-        EXPECT_EQ(workspace().liveResults().at(RadioModel::zp5k), earlier);
-        EXPECT_EQ(workspace().liveResults().size(), 1u);
+        EXPECT_EQ(workspace().values().liveResults.at(RadioModel::zp5k), earlier);
+        EXPECT_EQ(workspace().values().liveResults.size(), 1u);
     }
     EXPECT_EQ(radio().countReceived(Command::memoryWrite), 0u);
 }
@@ -141,12 +141,12 @@ TEST(WorkspaceReadTest, AZP5KiReadAsAZP5KFailsInTheReadAndNamesTheRequestedModel
     const std::string identity =
         NorixSerialReader::printableIdentity(sim::RadioFrames::identityFrame(
             RadioModel::zp5ki, sim::RadioFrames::defaultSerial(RadioModel::zp5ki)));
-    EXPECT_EQ(fixture.workspace().readFailureMessage().toStdString(),
+    EXPECT_EQ(fixture.workspace().values().readFailureMessage.toStdString(),
               "The connected radio did not identify as a ZP5K (" + identity +
                   "). Nothing was read or changed.");
-    EXPECT_EQ(fixture.workspace().liveReadStatus(),
+    EXPECT_EQ(fixture.workspace().values().liveReadStatus,
               "ZP5K read stopped safely. No write was attempted.");
-    EXPECT_TRUE(fixture.workspace().liveResults().empty());
+    EXPECT_TRUE(fixture.workspace().values().liveResults.empty());
 }
 
 TEST_F(WorkspaceTest, ReadWithoutCableOrModelOnlyShowsItsNotice) {
@@ -170,12 +170,12 @@ TEST_F(WorkspaceTest, ReadWithoutCableOrModelOnlyShowsItsNotice) {
         SCOPED_TRACE(c.name);
         choose(c.model);
         workspace().setShowingNotice(false);
-        const Snapshot before(workspace());
+        const auto before = valuesBesideNotice(workspace());
         workspace().readAttachedRadio(c.port);
-        EXPECT_TRUE(Snapshot(workspace()) == before);
-        EXPECT_EQ(workspace().noticeTitle(), c.title);
-        EXPECT_EQ(workspace().noticeMessage(), c.message);
-        EXPECT_TRUE(workspace().showingNotice());
+        EXPECT_TRUE(valuesBesideNotice(workspace()) == before);
+        EXPECT_EQ(workspace().values().noticeTitle, c.title);
+        EXPECT_EQ(workspace().values().noticeMessage, c.message);
+        EXPECT_TRUE(workspace().values().showingNotice);
     }
     EXPECT_EQ(link.cable.portsOpened(), 0u);
 }

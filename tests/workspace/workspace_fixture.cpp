@@ -79,24 +79,24 @@ void WorkspaceFixture::finish() {
 }
 
 void WorkspaceFixture::choose(std::optional<RadioModel> model) {
-    workspace().setSelectedRadioModel(model);
-    workspace().selectedRadioTypeChanged();
+    workspace().chooseRadioModel(model);
 }
 
 void WorkspaceFixture::readRadio() {
     choose(radioModel);
-    workspace().readAttachedRadio(workspace().autoPort());
-    ASSERT_TRUE(workspace().isLiveReading());
+    workspace().readAttachedRadio(workspace().values().autoPort);
+    ASSERT_TRUE(workspace().values().isLiveReading);
     finish();
-    ASSERT_EQ(workspace().autoReadyModel(), radioModel)
-        << workspace().readFailureMessage().toStdString();
+    ASSERT_EQ(workspace().values().autoReadyModel, radioModel)
+        << workspace().values().readFailureMessage.toStdString();
 }
 
 void WorkspaceFixture::program() {
-    workspace().programAttachedCompanyDefault(workspace().autoPort());
-    ASSERT_TRUE(workspace().isProgramming());
+    workspace().programAttachedCompanyDefault(workspace().values().autoPort);
+    ASSERT_TRUE(workspace().values().isProgramming);
     finish();
-    ASSERT_TRUE(workspace().pendingVerification()) << workspace().noticeMessage().toStdString();
+    ASSERT_TRUE(workspace().values().pendingVerification)
+        << workspace().values().noticeMessage.toStdString();
 }
 
 void WorkspaceFixture::programAndPowerCycle() {
@@ -105,29 +105,14 @@ void WorkspaceFixture::programAndPowerCycle() {
     radio().powerCycle();
 }
 
-Snapshot::Snapshot(const WorkspaceModel& workspace)
-    : channels(workspace.channels()),
-      autoPort(workspace.autoPort()),
-      selectedRadioModel(workspace.selectedRadioModel()),
-      autoReadyModel(workspace.autoReadyModel()),
-      autoReadyPort(workspace.autoReadyPort()),
-      ports(workspace.ports()),
-      showingReadFailure(workspace.showingReadFailure()),
-      readFailureMessage(workspace.readFailureMessage()),
-      showingProgramComplete(workspace.showingProgramComplete()),
-      programCompleteMessage(workspace.programCompleteMessage()),
-      masterModel(workspace.masterModel()),
-      isLiveReading(workspace.isLiveReading()),
-      isRefreshingConnection(workspace.isRefreshingConnection()),
-      liveReadStatus(workspace.liveReadStatus()),
-      liveResults(workspace.liveResults()),
-      isProgramming(workspace.isProgramming()),
-      pendingVerification(workspace.pendingVerification()),
-      optionalVerification(workspace.optionalVerification()),
-      channelAnnounceEnabled(workspace.channelAnnounceEnabled()),
-      progressPhase(workspace.progressPhase()),
-      progressDone(workspace.progressDone()),
-      progressTotal(workspace.progressTotal()) {}
+WorkspaceValues valuesBesideNotice(const WorkspaceModel& workspace) {
+    WorkspaceValues values = workspace.values();
+    values.noticeTitle.clear();
+    values.noticeMessage.clear();
+    values.showingNotice = false;
+    values.noticeIsFailure = false;
+    return values;
+}
 
 QString nameOf(RadioModel model) {
     return QString::fromUtf8(std::string(rawValue(model)));

@@ -86,34 +86,8 @@ public:
     WorkspaceModelTest() : WorkspaceFixture(GetParam()) {}
 };
 
-/// Every field of the workspace except the notice's three.
-struct Snapshot {
-    std::vector<Channel> channels;
-    QString autoPort;
-    std::optional<RadioModel> selectedRadioModel;
-    std::optional<RadioModel> autoReadyModel;
-    QString autoReadyPort;
-    std::vector<RadioPort> ports;
-    bool showingReadFailure;
-    QString readFailureMessage;
-    bool showingProgramComplete;
-    QString programCompleteMessage;
-    std::optional<RadioModel> masterModel;
-    bool isLiveReading;
-    bool isRefreshingConnection;
-    QString liveReadStatus;
-    std::map<RadioModel, NorixLiveReadResult> liveResults;
-    bool isProgramming;
-    std::optional<NorixPendingVerification> pendingVerification;
-    std::optional<NorixPendingVerification> optionalVerification;
-    bool channelAnnounceEnabled;
-    QString progressPhase;
-    int progressDone;
-    int progressTotal;
-
-    explicit Snapshot(const WorkspaceModel& workspace);
-    bool operator==(const Snapshot&) const = default;
-};
+/// Every value of the workspace but the notice's, which the refusals under test set.
+WorkspaceValues valuesBesideNotice(const WorkspaceModel& workspace);
 
 /// The display name of a model as a QString.
 QString nameOf(RadioModel model);

@@ -76,7 +76,7 @@ TEST(Screenshots, Reading) {
     window.gate.pauseAtWrite(330);
     window.gate.release();
     ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
-    ASSERT_TRUE(waitUntil([&] { return window.workspace().progressDone() > 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return window.workspace().values().progressDone > 0; }, 3000));
     // A turn of the triangle that shows it is turning.
     QTest::qWait(170);
     capture(window, QStringLiteral("reading"));

@@ -66,7 +66,8 @@ bool WindowFixture::press(const QString& name) {
 bool WindowFixture::waitUntilIdle() {
     const WorkspaceModel& ws = workspace();
     return waitUntil([&ws] {
-        return !ws.isLiveReading() && !ws.isProgramming() && !ws.isRefreshingConnection();
+        return !ws.values().isLiveReading && !ws.values().isProgramming &&
+               !ws.values().isRefreshingConnection;
     });
 }
 
@@ -80,9 +81,9 @@ void WindowFixture::read(const QString& model, const QString& cable) {
 
 void WindowFixture::readAndProgram() {
     read();
-    ASSERT_TRUE(workspace().autoReadyModel());
+    ASSERT_TRUE(workspace().values().autoReadyModel);
     ASSERT_TRUE(press(QStringLiteral("Program")));
-    ASSERT_TRUE(waitUntil([this] { return workspace().showingProgramComplete(); }));
+    ASSERT_TRUE(waitUntil([this] { return workspace().values().showingProgramComplete; }));
     ASSERT_TRUE(waitUntilIdle());
 }
 

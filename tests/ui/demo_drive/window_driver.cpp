@@ -1,6 +1,5 @@
-#include "app/demo/demo_driver.hpp"
+#include "demo_drive/window_driver.hpp"
 
-#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -10,10 +9,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "app/demo/demo_cables.hpp"
@@ -34,62 +30,6 @@ void say(const QString& line) {
     std::printf("%s\n", line.toLocal8Bit().constData());
     std::fflush(stdout);
 }
-
-/// Milliseconds since this process was started, from the kernel's record of its start.
-double millisecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) {
-        return -1;
-    }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    // Field 22 of the line (starttime) is field 20 after the process name.
-    for (int i = 0; i < 20 && fields >> field; ++i) {
-    }
-    const double startTicks = std::stod(field);
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-    return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-/// The peak resident memory of this process in kB, from the kernel.
-long peakMemoryKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
-/// Quits after the first frame of the window has been painted.
-class FirstFrameReporter : public QObject {
-public:
-    explicit FirstFrameReporter(ContentView& view) { view.installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !reported_) {
-            reported_ = true;
-            // The frame is on the screen once this paint has been flushed.
-            QTimer::singleShot(0, this, [] {
-                say(QStringLiteral("first frame %1 ms after process start")
-                        .arg(millisecondsSinceProcessStart(), 0, 'f', 1));
-                say(QStringLiteral("peak memory %1 kB").arg(peakMemoryKilobytes()));
-                QApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool reported_ = false;
-};
 
 /// One step of a drive: what to wait for, then what to do.
 struct Step {
@@ -186,7 +126,7 @@ private:
             step.act();
         } else if (stepClock_.elapsed() > stepTimeoutMilliseconds) {
             finish(1, QStringLiteral("timed out waiting to ") + step.description +
-                          QStringLiteral("; status: ") + view_.workspace().liveReadStatus());
+                          QStringLiteral("; status: ") + view_.workspace().values().liveReadStatus);
         }
     }
 
@@ -257,7 +197,7 @@ private:
 
     /// Picks `entry` in the picker named `name` with the keyboard, as a technician would.
     void choose(const QString& name, const QString& entry) {
-        QAccessibleInterface* control = findAccessible(&app_.window(), name);
+        QAccessibleInterface* control = findAccessible(&app_.window(), name, QAccessible::ComboBox);
         auto* picker = control ? qobject_cast<QComboBox*>(control->object()) : nullptr;
         if (!picker) {
             finish(1, QStringLiteral("no picker named ") + name);
@@ -293,14 +233,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<QObject> startDriverFromEnvironment(FerrolinkApp& app) {
-    const QString mode = qEnvironmentVariable("FERROLINK_DEMO_DRIVE");
-    if (mode.isEmpty()) {
-        return nullptr;
-    }
-    if (mode == QStringLiteral("first-frame")) {
-        return std::make_unique<FirstFrameReporter>(app.content());
-    }
+std::unique_ptr<QObject> startDriver(FerrolinkApp& app, const QString& mode) {
     const QString kind = mode.section(QLatin1Char(':'), 0, 0);
     const auto model = radioModelFromRaw(mode.section(QLatin1Char(':'), 1, 1).toStdString());
     if (kind == QStringLiteral("full-pass")) {
@@ -313,7 +246,7 @@ std::unique_ptr<QObject> startDriverFromEnvironment(FerrolinkApp& app) {
         driver->faultPass(mode.section(QLatin1Char(':'), 2));
         return driver;
     }
-    say(QStringLiteral("FERROLINK_DEMO_DRIVE: unknown mode ") + mode);
+    say(QStringLiteral("demo_drive: unknown drive ") + mode);
     QTimer::singleShot(0, [] { QApplication::exit(2); });
     return nullptr;
 }

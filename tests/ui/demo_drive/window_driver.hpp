@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 namespace ferrolink {
@@ -9,11 +10,8 @@ class FerrolinkApp;
 
 namespace ferrolink::demo {
 
-/// Makes the demo drive itself when FERROLINK_DEMO_DRIVE says so, through its widgets as a
-/// technician (or a screen reader) would:
+/// Drives the demo's window through its widgets, as a technician (or a screen reader) would:
 ///
-/// - "first-frame": once the window's first frame is shown, prints the time since the process
-///   started and the peak memory, then quits;
 /// - "full-pass" or "full-pass:ZP5Ki": chooses the model (ZP5K unless named) and its simulated
 ///   cable, reads, programs, acknowledges the "Complete" panel, waits for the radio's restart and
 ///   verifies, printing each step; quits with 0 when the verification notice says the write was
@@ -22,7 +20,7 @@ namespace ferrolink::demo {
 ///   it; quits with 0 when the window shows the failure the fault must cause ("Read Failed", or
 ///   "Company programming stopped" for another radio attached after the read).
 ///
-/// Nothing when the variable is unset.
-std::unique_ptr<QObject> startDriverFromEnvironment(FerrolinkApp& app);
+/// Quits with 2 for any other `drive`.
+std::unique_ptr<QObject> startDriver(FerrolinkApp& app, const QString& drive);
 
 }  // namespace ferrolink::demo
