@@ -24,14 +24,14 @@ struct CheckedImage {
 };
 
 std::vector<CheckedImage> imagesOf(const FleetLedger& ledger) {
-    std::map<std::filesystem::path, std::string> digests;
+    std::map<std::string, std::string> digests;
     for (const RadioHistory& radio : ledger.radios) {
         for (const RecordEvent& event : radio.events) {
-            digests.try_emplace(event.image, event.imageDigest);
+            digests.try_emplace(event.image.native(), event.imageDigest);
         }
     }
     std::vector<CheckedImage> images;
-    for (auto& [image, digest] : digests) {
+    for (const auto& [image, digest] : digests) {
         struct stat status {};
         if (::lstat(image.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
             continue;  // not there: the ledger already names it

@@ -26,8 +26,9 @@ void listRecordFiles(const fs::path& folder, std::vector<ScannedFile>& files) {
         found.push_back(
             {entry.path(), *name, (status.st_mode & 0222) != 0, modificationTime(status)});
     }
-    std::sort(found.begin(), found.end(),
-              [](const ScannedFile& a, const ScannedFile& b) { return a.path < b.path; });
+    std::sort(found.begin(), found.end(), [](const ScannedFile& a, const ScannedFile& b) {
+        return a.path.native() < b.path.native();
+    });
     files.insert(files.end(), found.begin(), found.end());
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <set>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "records/folder_scan.hpp"
@@ -24,14 +24,14 @@ LedgerProblem problemOf(LedgerProblemKind kind, const ScannedFile& file, std::st
 
 /// The problems a file shows by its name and mode alone: a writable record, an image without its
 /// record, a record without its image.
-void addPairingProblems(const ScannedFile& file, const std::set<fs::path>& present,
+void addPairingProblems(const ScannedFile& file, const std::unordered_set<std::string>& present,
                         std::vector<LedgerProblem>& problems) {
     if (file.writable) {
         problems.push_back(problemOf(LedgerProblemKind::writableRecord, file,
                                      "can be written to; record files are read-only"));
     }
     const std::string partner = partnerName(file.name);
-    if (present.contains(file.path.parent_path() / partner)) {
+    if (present.contains((file.path.parent_path() / partner).native())) {
         return;
     }
     switch (file.name.kind) {
@@ -73,10 +73,10 @@ FleetLedger buildFleetLedger(const std::vector<std::filesystem::path>& folders,
     FleetLedger ledger;
     ledger.problems = std::move(scan.problems);
 
-    std::set<fs::path> present;
+    std::unordered_set<std::string> present;
     std::vector<const ScannedFile*> documents;
     for (const ScannedFile& file : scan.files) {
-        present.insert(file.path);
+        present.insert(file.path.native());
         if (isRecordDocument(file.name.kind)) {
             documents.push_back(&file);
         }
