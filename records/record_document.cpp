@@ -1,8 +1,14 @@
 #include "records/record_document.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
 #include <variant>
 
-#include "formats/file_reading.hpp"
 #include "records/record_json.hpp"
 
 namespace ferrolink::records {
@@ -55,13 +61,49 @@ private:
     RecordMembers members_;
 };
 
-Members membersOf(const std::filesystem::path& path) {
-    std::string text;
-    try {
-        text = readFileText(path, recordSizeLimit);
-    } catch (const std::filesystem::filesystem_error& error) {
-        throw RecordReadError(error.code().message());
+/// The whole file at `path` in `buffer`, which is kept from file to file so that reading
+/// thousands of records allocates almost nothing.
+void readWhole(const std::filesystem::path& path, std::string& buffer) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        throw RecordReadError(std::generic_category().message(errno));
     }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size < 0 ||
+        static_cast<std::uint64_t>(status.st_size) > recordSizeLimit) {
+        const int error = errno;
+        ::close(fd);
+        throw RecordReadError(status.st_size > 0 ? "larger than a record"
+                                                 : std::generic_category().message(error));
+    }
+    // One byte more than the size, so that a file that grew is seen to be larger.
+    buffer.resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t size = 0;
+    while (size < buffer.size()) {
+        const ssize_t count = ::read(fd, buffer.data() + size, buffer.size() - size);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw RecordReadError(std::generic_category().message(error));
+        }
+        if (count == 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    if (size > static_cast<std::size_t>(status.st_size)) {
+        throw RecordReadError("changed while it was read");
+    }
+    buffer.resize(size);
+}
+
+Members membersOf(const std::filesystem::path& path) {
+    thread_local std::string text;
+    readWhole(path, text);
     RecordMembers members;
     std::string error;
     if (!readRecordMembers(text, members, error)) {
