@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "cli/failure.hpp"
+#include "cli/run_output.hpp"
+#include "cli/same_device.hpp"
 
 namespace ferrolink::cli {
 
@@ -30,16 +32,17 @@ std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
     if (ports.empty()) {
         throw UsageError("Name the programming cable with --port.");
     }
+    requireDistinctDevices(ports);
     std::set<std::string> paths;
     std::set<std::string> devices;
     std::vector<Cable> cables;
     for (const std::string& port : ports) {
         const std::string device = folderName(port);
         if (device.empty() || device == "." || device == "..") {
-            throw UsageError("--port " + port + " does not name a device.");
+            throw UsageError("--port " + shellQuoted(port) + " does not name a device.");
         }
         if (!paths.insert(port).second) {
-            throw UsageError("--port " + port + " is given more than once.");
+            throw UsageError("--port " + shellQuoted(port) + " is given more than once.");
         }
         if (!devices.insert(device).second) {
             throw UsageError("Two cables are named " + device +

@@ -24,8 +24,8 @@ struct Cable {
 /// itself, beside the window's; with several, each cable's go to a subfolder named after its
 /// device: its path below /dev with "-" for "/" ("ttyUSB0" for "/dev/ttyUSB0", "pts-3" for
 /// "/dev/pts/3"), or the file name of a path elsewhere. So radios read in the same second never
-/// compete for one file name. Throws UsageError when no port is given, a port is given twice, or
-/// two ports would share a folder.
+/// compete for one file name. Throws UsageError when no port is given, a port is given twice
+/// (also under another name of the same device), or two ports would share a folder.
 std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
                             const std::filesystem::path& backupFolder);
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/terminal.hpp"
 #include "link/cable_discovery.hpp"
 
 namespace ferrolink::cli {
@@ -37,6 +38,10 @@ Environment systemEnvironment(std::string programName) {
                            ::isatty(STDIN_FILENO) == 1,
                            ::isatty(STDERR_FILENO) == 1,
                            terminalWidth(STDERR_FILENO)};
+    if (environment.console.inIsTerminal) {
+        environment.console.terminal = controllingTerminal();
+        environment.console.discardTypedInput = [] { discardTypedInput(STDIN_FILENO); };
+    }
     environment.machine = {
         [](const std::string&) {
             LinkContext link = LinkContext::system();
@@ -47,6 +52,7 @@ Environment systemEnvironment(std::string programName) {
         [] { return deviceNames(); },
         system.clock,
         temporaryFolder(),
+        [](const RadioPort& port) { return describeCable(port); },
     };
     environment.programName = std::move(programName);
     return environment;

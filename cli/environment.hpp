@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/cable_details.hpp"
 #include "link/clock.hpp"
 #include "link/link_context.hpp"
 
@@ -22,6 +23,12 @@ struct Console {
     bool errIsTerminal = false;
     /// Columns of the terminal on standard error.
     int width = 80;
+    /// The controlling terminal, for what the technician must see whatever standard error
+    /// points at (the power-cycle question); none without one.
+    std::ostream* terminal = nullptr;
+    /// Discards what was typed at the terminal on standard input and not read yet; none when
+    /// standard input is not a terminal.
+    std::function<void()> discardTypedInput = {};
 };
 
 /// What the commands need of the machine. The program gives the real one; the demo and the tests
@@ -38,6 +45,8 @@ struct Machine {
     Clock* clock = nullptr;
     /// Where the demo makes the folder of its simulated radio's files.
     std::filesystem::path scratchFolder;
+    /// What tells a cable apart: its stable name, USB ids and serial number; none when unset.
+    std::function<CableDetails(const RadioPort& port)> describeCable;
 };
 
 /// Everything a command runs against; `programName` is how the program was started, for the

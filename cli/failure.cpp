@@ -56,7 +56,8 @@ const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
         {ExitCode::success, "success"},
         {ExitCode::internal, "unexpected failure of the program"},
         {ExitCode::usage, "the command line is not valid"},
-        {ExitCode::cable, "the cable could not be opened or configured"},
+        {ExitCode::cable,
+         "the cable could not be opened or configured, or another program is using it"},
         {ExitCode::radio,
          "the radio did not answer, stopped answering, is not the radio expected or holds no "
          "valid image; nothing was written"},
@@ -67,6 +68,9 @@ const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
          "a file could not be read or written, or a resource of the installation is missing"},
         {ExitCode::invalidFile, "a plan file or pending-verification record is not valid"},
         {ExitCode::planIssues, "a plan has validation issues"},
+        {ExitCode::readBackFailed,
+         "the write completed, but the power-cycled radio could not be read back to verify it; "
+         "the write still awaits verification"},
     };
     return meanings;
 }
@@ -76,8 +80,11 @@ std::string exitCodeHelp() {
         "Exit status (with several cables or files, that of the first one in the order given "
         "that failed):");
     for (const auto& [code, meaning] : exitCodeMeanings()) {
-        text +=
-            wrapped("  " + std::to_string(exitStatus(code)) + "  " + std::string(meaning), 79, 4);
+        // Numbers right-aligned in two columns, the meanings in one.
+        const std::string number = std::to_string(exitStatus(code));
+        text += wrapped(
+            std::string(number.size() < 2 ? 3 : 2, ' ') + number + " " + std::string(meaning), 79,
+            5);
     }
     return text;
 }

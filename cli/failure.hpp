@@ -16,7 +16,7 @@ enum class ExitCode : int {
     internal = 1,
     /// The command line is not valid.
     usage = 2,
-    /// The cable could not be opened or configured.
+    /// The cable could not be opened or configured, or another program holds it.
     cable = 3,
     /// The radio did not answer, stopped answering, is not the radio expected, or holds no valid
     /// image. Nothing was written.
@@ -31,6 +31,10 @@ enum class ExitCode : int {
     invalidFile = 8,
     /// A plan has validation issues.
     planIssues = 9,
+    /// The write completed, but the power-cycled radio could not be read back to verify it: it
+    /// did not answer, stopped answering, is not the radio written or holds no valid image. The
+    /// write still awaits verification.
+    readBackFailed = 10,
 };
 
 /// The exit statuses with what each means, in number order, for the help and the tests.

@@ -83,8 +83,17 @@ void addPortOption(CLI::App& command, std::vector<std::string>& ports, bool seve
             ->option_text("PATH")
             ->allow_extra_args(false);
     } else {
-        ports.resize(1);
-        command.add_option("-p,--port", ports.front(), "The programming cable's device")
+        command
+            .add_option_function<std::vector<std::string>>(
+                "-p,--port",
+                [&ports, &command](const std::vector<std::string>& values) {
+                    if (values.size() > 1) {
+                        throw CLI::ValidationError(command.get_name() + " takes one --port, not " +
+                                                   std::to_string(values.size()) + ".");
+                    }
+                    ports = values;
+                },
+                "The programming cable's device")
             ->required()
             ->option_text("PATH");
     }

@@ -24,7 +24,8 @@ CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::strin
 void addModelOption(CLI::App& command, RadioModel& model, bool required, const std::string& help);
 /// The same, optional, with no default.
 void addModelOption(CLI::App& command, std::optional<RadioModel>& model, const std::string& help);
-/// --port PATH, once or, when `several`, once per cable.
+/// --port PATH, once per cable when `several`; otherwise exactly once, a second one being a usage
+/// error that names the command.
 void addPortOption(CLI::App& command, std::vector<std::string>& ports, bool several);
 /// --json: one JSON object per radio (or file) on standard output.
 void addJSONFlag(CLI::App& command, bool& json);

@@ -22,7 +22,7 @@ enum class PlanAction { validate, convert, standard };
 struct PlanOptions {
     PlanAction action = PlanAction::validate;
     std::vector<std::string> files;
-    std::string output;
+    std::optional<std::string> output;
     std::optional<RadioModel> model;
     bool json = false;
 };
@@ -73,8 +73,8 @@ FileOutcome processFile(const fs::path& file, const PlanOptions& options,
     if (options.action == PlanAction::standard) {
         plan.channels = CompanyStandard::applying(plan.channels);
     }
-    if (!options.output.empty()) {
-        outcome.output = options.output;
+    if (options.output) {
+        outcome.output = *options.output;
     } else {
         outcome.output =
             options.action == PlanAction::convert ? PlanFile::convertedPath(file) : file;
@@ -141,7 +141,10 @@ nlohmann::json outcomeJSON(const FileOutcome& outcome, PlanAction action) {
 }
 
 int runPlan(const PlanOptions& options, const Environment& environment) {
-    if (!options.output.empty() && options.files.size() != 1) {
+    if (options.output && options.output->empty()) {
+        throw UsageError("--output is empty: name the file to save to.");
+    }
+    if (options.output && options.files.size() != 1) {
         throw UsageError("--output takes one plan file, not " +
                          std::to_string(options.files.size()) + ".");
     }
@@ -175,13 +178,14 @@ void addPlanAction(CLI::App& plan, PlanAction planAction, const char* name, cons
     auto options = std::make_shared<PlanOptions>();
     options->action = planAction;
     CLI::App* command = addCommand(plan, name, summary, details + planFilesHelp);
-    command->add_option("files", options->files, "Plan files, .csv or JSON")
+    command->add_option("FILE", options->files, "Plan files, .csv or JSON")
         ->required()
-        ->option_text("FILE...");
+        ->option_text(" ");
     if (planAction != PlanAction::validate) {
         command
-            ->add_option("-o,--output", options->output,
-                         "Save to PATH instead (one FILE only): CSV when it ends in .csv")
+            ->add_option_function<std::string>(
+                "-o,--output", [options](const std::string& path) { options->output = path; },
+                "Save to PATH instead (one FILE only): CSV when it ends in .csv")
             ->option_text("PATH");
         addModelOption(*command, options->model,
                        "The model a JSON plan names (default: the plan's own, or ZP5K)");

@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <ostream>
 
 #include "cli/commands.hpp"
 #include "cli/options.hpp"
@@ -17,8 +18,20 @@ struct ProgramOptions {
 
 int programRadios(const ProgramOptions& options, const Environment& environment) {
     const auto cables = cablesOf(options.ports, environment.machine.backupFolder);
-    return programPass(cables, options.model, options.channelAnnounce, options.json,
-                       environment.machine, environment, technicianPowerCycle(environment));
+    const Console& console = environment.console;
+    std::ostream* terminal = console.terminal        ? console.terminal
+                             : console.errIsTerminal ? console.err
+                                                     : nullptr;
+    WriteSignals::Tell tell;
+    if (terminal != nullptr) {
+        tell = [terminal](const std::string& text) { *terminal << "\n" << text << std::flush; };
+    }
+    WriteSignals signals(tell, console.width);
+    const int status =
+        programPass(cables, options.model, options.channelAnnounce, options.json,
+                    environment.machine, environment, technicianPowerCycle(environment), &signals);
+    signals.endIfHeld();
+    return status;
 }
 
 }  // namespace
@@ -35,7 +48,11 @@ void addProgramCommand(CLI::App& app, Environment& environment, Action& action) 
             "At a terminal it then asks you to power-cycle the radios with their cables "
             "attached and press Enter: each radio is read back, verified and given a program "
             "report. Without a terminal on standard input it stops after the write and prints, "
-            "for each radio, the verify command to run after the power cycle.\n") +
+            "for each radio, the verify command to run after the power cycle.\n"
+            "Nothing is written unless the backup folder has room for the records that follow. "
+            "Ctrl-C, SIGTERM or SIGHUP during a write does not cut it short: the write finishes, "
+            "its outcome is printed and its record saved, then the program ends by that "
+            "signal (a shell sees 130, 143 or 129).\n") +
             severalCablesHelp);
     addModelOption(*command, options->model, true, "The model of the radios on the cables");
     addPortOption(*command, options->ports, true);

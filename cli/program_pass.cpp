@@ -29,11 +29,41 @@ std::string joinedPorts(const std::vector<const RadioRun*>& runs) {
     return text;
 }
 
+/// Reads and writes one radio. With `signals`, a held signal stops the read, keeps the write
+/// from starting, or waits for the write and its record to end; `tell`, when given, tells the
+/// technician so in place of the signals' own way.
+void guardedReadAndWrite(RadioRun& run, ChannelAnnounceMode channelAnnounce,
+                         const LinkContext& link, WriteSignals* signals,
+                         const WriteSignals::Tell& tell) {
+    if (signals == nullptr) {
+        readStep(run, link);
+        writeStep(run, channelAnnounce, link);
+        return;
+    }
+    LinkContext reading = link;
+    reading.progress = signals->stoppingReads(link.progress);
+    readStep(run, reading);
+    if (run.failed()) {
+        return;
+    }
+    if (!signals->beginWrite()) {
+        run.failure = Failure{ExitCode::internal,
+                              "Not written: the program was asked to end before the write."};
+        run.failedStep = Step::write;
+        return;
+    }
+    LinkContext writing = link;
+    writing.progress = signals->tellingHeldSignal(link.progress, *link.clock, tell);
+    writeStep(run, channelAnnounce, writing);
+    signals->endWrite();
+}
+
 }  // namespace
 
 int programPass(const std::vector<Cable>& cables, RadioModel model,
                 ChannelAnnounceMode channelAnnounce, bool json, const Machine& machine,
-                const Environment& environment, const PowerCycle& powerCycle) {
+                const Environment& environment, const PowerCycle& powerCycle,
+                WriteSignals* signals) {
     const Console& console = environment.console;
     std::vector<RadioRun> runs;
     for (const Cable& cable : cables) {
@@ -42,14 +72,19 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
 
     {
         ProgressBoard board(*console.err, console.errIsTerminal, console.width, portsOf(cables));
+        // The progress lines are redrawn in place: a notice goes above them.
+        WriteSignals::Tell tell;
+        if (signals != nullptr && signals->tells() && console.errIsTerminal) {
+            tell = [&board](const std::string& text) { board.note(text); };
+        }
         onEveryCable(cables, machine, board, [&](std::size_t index, const LinkContext& link) {
-            readStep(runs[index], link);
-            writeStep(runs[index], channelAnnounce, link);
+            guardedReadAndWrite(runs[index], channelAnnounce, link, signals, tell);
             board.finish(index, runs[index].failed() ? "Failed" : "Written");
         });
     }
+    const bool ending = signals != nullptr && signals->heldSignal() != 0;
     if (!json) {
-        printOutcomes(runs, environment, false, !powerCycle.available);
+        printOutcomes(runs, environment, false, !powerCycle.available || ending);
     }
 
     std::vector<Cable> waitingCables;
@@ -62,8 +97,8 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
             waitingIndex.push_back(index);
         }
     }
-    if (waiting.empty() || !powerCycle.available || !powerCycle.await(waiting)) {
-        if (!json && powerCycle.available && !waiting.empty()) {
+    if (waiting.empty() || !powerCycle.available || ending || !powerCycle.await(waiting)) {
+        if (!json && powerCycle.available && !ending && !waiting.empty()) {
             *console.err << "No power cycle was confirmed. Verify later with:\n";
             for (const RadioRun* run : waiting) {
                 *console.err << "  " << verifyCommand(*run, environment.programName) << "\n";
@@ -100,12 +135,17 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
 PowerCycle technicianPowerCycle(const Environment& environment) {
     const Console& console = environment.console;
     return {console.inIsTerminal, [&console](const std::vector<const RadioRun*>& waiting) {
+                // An Enter typed during the read or the write must not count as the power
+                // cycle's, and the question must be seen whatever standard error points at.
+                if (console.discardTypedInput) {
+                    console.discardTypedInput();
+                }
+                std::ostream& terminal = console.terminal ? *console.terminal : *console.err;
                 const bool one = waiting.size() == 1;
-                *console.err << "\nPower-cycle the " << (one ? "radio" : "radios") << " on "
-                             << joinedPorts(waiting) << " with "
-                             << (one ? "its cable" : "their cables")
-                             << " attached, then press Enter to verify " << (one ? "it" : "them")
-                             << "." << std::endl;
+                terminal << "\nPower-cycle the " << (one ? "radio" : "radios") << " on "
+                         << joinedPorts(waiting) << " with " << (one ? "its cable" : "their cables")
+                         << " attached, then press Enter to verify " << (one ? "it" : "them") << "."
+                         << std::endl;
                 std::string line;
                 return static_cast<bool>(std::getline(*console.in, line));
             }};

@@ -6,6 +6,7 @@
 #include "cli/cable_runs.hpp"
 #include "cli/environment.hpp"
 #include "cli/radio_run.hpp"
+#include "cli/write_signals.hpp"
 
 namespace ferrolink::cli {
 
@@ -22,13 +23,17 @@ struct PowerCycle {
 /// The Program command over every cable at once, one thread per cable: read and backup, company
 /// write, the write saved for verification; then, when the power cycle is available and
 /// confirmed, the read-back verification and report. Prints each outcome (text or JSON) and
-/// returns the exit status. `machine` supplies the radios' links.
+/// returns the exit status. `machine` supplies the radios' links. With `signals`, the writes hold
+/// back the signals that end the program; once one is held, the pass ends after the writes, as
+/// if no power cycle were available.
 int programPass(const std::vector<Cable>& cables, RadioModel model,
                 ChannelAnnounceMode channelAnnounce, bool json, const Machine& machine,
-                const Environment& environment, const PowerCycle& powerCycle);
+                const Environment& environment, const PowerCycle& powerCycle,
+                WriteSignals* signals = nullptr);
 
-/// The power cycle of a technician at a terminal: asks on standard error for the radios to be
-/// power-cycled and waits for Enter on standard input. Not available without a terminal there.
+/// The power cycle of a technician at a terminal: asks on the controlling terminal (standard error
+/// without one) for the radios to be power-cycled, discards what was typed before the question,
+/// and waits for Enter on standard input. Not available without a terminal there.
 PowerCycle technicianPowerCycle(const Environment& environment);
 
 }  // namespace ferrolink::cli

@@ -37,7 +37,14 @@ public:
     /// Draws the final state; nothing is drawn after it.
     void close();
 
-    /// The text of one line, `width` columns at most.
+    /// Prints `text` (whole lines) above the board, which is drawn again beneath it; without a
+    /// board, prints it as it is.
+    void note(const std::string& text);
+
+    /// The text of one line, `width` columns at most (no limit when 0). The phase, the counts and
+    /// the times always show: where the line is too narrow, the bar narrows, then a long cable
+    /// name loses its middle to an ellipsis (its end, which tells cables apart, stays), and on a
+    /// terminal too narrow for a bar at all the counts and times come without it.
     struct Line {
         std::string label;
         std::string phase;

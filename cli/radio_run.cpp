@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
 #include "programming/pending_record.hpp"
 
@@ -40,8 +41,22 @@ std::string_view stepName(Step step) {
 }
 
 void readStep(RadioRun& run, const LinkContext& link) {
-    attempt(run, Step::read,
-            [&] { run.before = NorixSerialReader::readRadio(run.port, run.model, link); });
+    std::string otherModel;
+    attempt(run, Step::read, [&] {
+        try {
+            run.before = NorixSerialReader::readRadio(run.port, run.model, link);
+        } catch (const NorixSerialError& error) {
+            if (error.kind() == NorixSerialError::Kind::wrongModel) {
+                otherModel = error.detectedModel();
+            }
+            throw;
+        }
+    });
+    // The radio's own text names what it is; the command line also says how to choose it.
+    if (run.failure && run.failedStep == Step::read && !otherModel.empty()) {
+        run.failure->text += " It identifies as a " + otherModel +
+                             ": run the command again with --model " + otherModel + ".";
+    }
 }
 
 void writeStep(RadioRun& run, ChannelAnnounceMode channelAnnounce, const LinkContext& link) {
@@ -58,6 +73,10 @@ void verifyStep(RadioRun& run, const LinkContext& link) {
     attempt(run, Step::verify, [&] {
         run.verified = NorixSerialReader::verifyCompanyWrite(run.port, run.pending.value(), link);
     });
+    // After a completed write, a radio that cannot be read back is not "nothing was written".
+    if (run.failure && run.failedStep == Step::verify && run.failure->code == ExitCode::radio) {
+        run.failure->code = ExitCode::readBackFailed;
+    }
 }
 
 }  // namespace ferrolink::cli

@@ -40,6 +40,15 @@ std::string failureHeadline(const RadioRun& run) {
     return {};
 }
 
+/// The line that names the backup taken before the write, the one to restore the radio from;
+/// empty before the read has stored it.
+std::string backupLine(const RadioRun& run) {
+    if (!run.before || (run.failure && run.failedStep == Step::read)) {
+        return {};
+    }
+    return "  Backup before the write: " + run.before->backupURL.string() + "\n";
+}
+
 std::string resultName(const RadioRun& run) {
     if (run.failure) {
         return "failed";
@@ -78,7 +87,8 @@ std::string outcomeText(const RadioRun& run, const std::string& programName,
                         bool offerVerifyCommand) {
     const std::string head = run.port + ": ";
     if (run.failure) {
-        std::string text = head + failureHeadline(run) + "\n" + indented(run.failure->text);
+        std::string text =
+            head + failureHeadline(run) + "\n" + indented(run.failure->text) + backupLine(run);
         if (run.failedStep == Step::verify && !run.record.empty()) {
             text +=
                 "  Pending write still needs verification. Power-cycle the radio again, "
@@ -90,16 +100,15 @@ std::string outcomeText(const RadioRun& run, const std::string& programName,
     if (run.verified) {
         return head + modelName(run) +
                " programming verified.\n  Programmed 630 blocks; channels, zones, selector "
-               "mapping, and full readable configuration passed power-cycle read-back.\n"
-               "  Read-back backup: " +
-               run.verified->after.backupURL.string() +
+               "mapping, and full readable configuration passed power-cycle read-back.\n" +
+               backupLine(run) + "  Read-back backup: " + run.verified->after.backupURL.string() +
                "\n  Report: " + run.verified->report.string() + "\n";
     }
     if (run.pending) {
         std::string text = head + modelName(run) + " programmed: all " +
                            std::to_string(run.pending->acknowledgedBlocks) +
-                           " blocks acknowledged.\n  Pending verification: " + run.record.string() +
-                           "\n";
+                           " blocks acknowledged.\n" + backupLine(run) +
+                           "  Pending verification: " + run.record.string() + "\n";
         if (offerVerifyCommand) {
             text += "  Power-cycle the radio with its cable attached, then verify it with:\n  " +
                     verifyCommand(run, programName) + "\n";

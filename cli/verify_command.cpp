@@ -2,6 +2,7 @@
 
 #include "cli/cable_runs.hpp"
 #include "cli/commands.hpp"
+#include "cli/failure.hpp"
 #include "cli/options.hpp"
 #include "cli/run_output.hpp"
 #include "programming/pending_record.hpp"
@@ -17,9 +18,14 @@ struct VerifyOptions {
 };
 
 int verifyRecord(const VerifyOptions& options, const Environment& environment) {
-    const std::filesystem::path record = options.record;
+    if (options.record.empty()) {
+        throw UsageError("RECORD is empty: name the \"...-pending.json\" record of the write.");
+    }
+    // Absolute, so the report, the read-back and the retry hint name it from any folder.
+    const std::filesystem::path record = std::filesystem::absolute(options.record);
     // The read-back and the report go beside the record, where the write's backup is.
-    const std::vector<Cable> cables{{options.ports.front(), record.parent_path()}};
+    const std::vector<Cable> cables{
+        {cablesOf(options.ports, record.parent_path()).front().port, record.parent_path()}};
     NorixPendingVerification pending;
     try {
         pending = NorixSerialReader::loadPendingVerification(record);
@@ -27,11 +33,13 @@ int verifyRecord(const VerifyOptions& options, const Environment& environment) {
         if (!options.json) {
             throw;
         }
+        // Nothing was read of the record, not even its model.
         const Failure failure = failureOf(std::current_exception());
         writeJSONLine(*environment.console.out, {{"pending_record", record.string()},
                                                  {"port", options.ports.front()},
+                                                 {"model", nullptr},
                                                  {"result", "failed"},
-                                                 {"failed_step", "record"},
+                                                 {"failed_step", "load"},
                                                  {"error", failure.text},
                                                  {"exit_code", exitStatus(failure.code)}});
         return exitStatus(failure.code);
@@ -64,9 +72,9 @@ void addVerifyCommand(CLI::App& app, Environment& environment, Action& action) {
         "written configuration bytes and the physical slot order with the write, and saves the "
         "program report beside the record. A verification that fails leaves the record as it "
         "is, so the radio can be power-cycled and verified again.");
-    command->add_option("record", options->record, "The \"...-pending.json\" record of the write")
+    command->add_option("RECORD", options->record, "The \"...-pending.json\" record of the write")
         ->required()
-        ->option_text("RECORD");
+        ->option_text(" ");
     addPortOption(*command, options->ports, false);
     addJSONFlag(*command, options->json);
     command->callback([options, &environment, &action] {

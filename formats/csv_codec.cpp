@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "formats/csv_error.hpp"
 #include "model/plain_text.hpp"
@@ -172,7 +172,8 @@ std::vector<std::string> CSVCodec::parseRow(std::string_view line) {
 std::vector<Channel> CSVCodec::decode(std::string_view text) {
     const std::vector<std::string_view> lines = nonEmptyLines(text);
     std::vector<Channel> channels;
-    std::unordered_set<std::int64_t> ids;
+    // Each channel id with the row that gave it.
+    std::unordered_map<std::int64_t, std::size_t> rowOfId;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::size_t row = index + 1;
         if (row == 1) {
@@ -181,8 +182,10 @@ std::vector<Channel> CSVCodec::decode(std::string_view text) {
             continue;
         }
         std::optional<Channel> channel = channelOfRow(lines[index]);
-        if (!channel || !ids.insert(channel->id).second)
+        if (!channel)
             throw CSVError::malformed(row);
+        if (const auto [first, added] = rowOfId.emplace(channel->id, row); !added)
+            throw CSVError::repeatedChannel(row, channel->id, first->second);
         channels.push_back(std::move(*channel));
     }
     return normalized(channels);

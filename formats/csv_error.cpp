@@ -11,4 +11,11 @@ CSVError CSVError::malformed(std::size_t row) {
     return {Kind::malformed, "CSV row " + std::to_string(row) + " is not valid.", row};
 }
 
+CSVError CSVError::repeatedChannel(std::size_t row, std::int64_t id, std::size_t firstRow) {
+    return {Kind::malformed,
+            "CSV row " + std::to_string(row) + " is not valid: channel " + std::to_string(id) +
+                " is already given on row " + std::to_string(firstRow) + ".",
+            row};
+}
+
 }  // namespace ferrolink

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 namespace ferrolink {
@@ -12,6 +13,8 @@ public:
 
     /// Row numbers count non-empty lines from 1, the header being row 1.
     static CSVError malformed(std::size_t row);
+    /// Also malformed: row `row` gives channel `id`, which row `firstRow` already gave.
+    static CSVError repeatedChannel(std::size_t row, std::int64_t id, std::size_t firstRow);
 
     Kind kind() const { return kind_; }
     std::size_t row() const { return row_; }

@@ -8,9 +8,12 @@
 
 namespace ferrolink {
 
-/// Every byte of the file at `path`. Throws std::filesystem::filesystem_error with the platform's
-/// text and the path when the file cannot be opened or read, and with "File too large" when it
-/// holds more than `limit` bytes (a device or a wrong file is not read to its end).
+/// Every byte of the regular file at `path` (a symbolic link to one is followed). Throws
+/// std::filesystem::filesystem_error with the path: the platform's text when the file cannot be
+/// opened or read, "Is a directory" for a folder, FileKindError::notRegular for a device, a FIFO
+/// or a socket, which are never opened, so reading one neither blocks nor has effects, and
+/// "File too large" when the file holds more than `limit` bytes (a wrong file is not read to its
+/// end).
 Bytes readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
 /// The same, as text.

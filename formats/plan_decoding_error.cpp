@@ -23,6 +23,11 @@ PlanDecodingError PlanDecodingError::numberOutOfRange() {
     return {Kind::invalidJSON, "The plan file holds a number too large to read."};
 }
 
+PlanDecodingError PlanDecodingError::nestedTooDeeply() {
+    return {Kind::invalidJSON,
+            "The plan file nests its lists and objects far deeper than a plan does."};
+}
+
 PlanDecodingError PlanDecodingError::notAnObject(std::size_t channel) {
     return {Kind::notAnObject,
             channel == 0

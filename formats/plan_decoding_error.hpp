@@ -24,6 +24,8 @@ public:
     static PlanDecodingError invalidJSON(std::size_t byte);
     /// Also of kind invalidJSON: a number too large for any value.
     static PlanDecodingError numberOutOfRange();
+    /// Also of kind invalidJSON: arrays and objects nested far deeper than a plan's.
+    static PlanDecodingError nestedTooDeeply();
     static PlanDecodingError notAnObject(std::size_t channel);
     static PlanDecodingError missingKey(const std::string& key, std::size_t channel);
     static PlanDecodingError wrongType(const std::string& key, std::size_t channel,

@@ -13,6 +13,11 @@ namespace {
 
 using nlohmann::json;
 
+/// A plan is an object holding a list of channel objects: 3 levels. Values nested a little deeper
+/// inside keys the reader ignores are still read; a text nested far deeper is refused before it
+/// takes memory.
+constexpr int planNestingLimit = 8;
+
 double finiteMHz(double mhz, const Channel& channel) {
     if (!std::isfinite(mhz))
         throw JSONEncodingError::invalidFrequency(channel.rcdKey());
@@ -144,12 +149,14 @@ std::string encodeRadioImage(const RadioImage& image) {
 RadioImage decodeRadioImage(std::string_view text) {
     json document;
     try {
-        document = json::parse(text);
+        document = parseNestedJSON(text, planNestingLimit);
     } catch (const json::parse_error& error) {
         throw PlanDecodingError::invalidJSON(error.byte);
     } catch (const json::out_of_range&) {
         // The parser's other refusal: a number beyond the range of a double, such as 1e999.
         throw PlanDecodingError::numberOutOfRange();
+    } catch (const JSONNestingError&) {
+        throw PlanDecodingError::nestedTooDeeply();
     }
     const ObjectReader reader(document, 0);
     RadioImage image;

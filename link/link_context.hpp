@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "link/clock.hpp"
 #include "link/progress.hpp"
@@ -18,6 +20,9 @@ struct LinkContext {
     std::filesystem::path backupFolder;
     /// Optional; told of every block and change of phase.
     ProgressCallback progress;
+    /// Optional; the bytes free for this program in the file system holding a folder. Without
+    /// it, the file system is asked.
+    std::function<std::uintmax_t(const std::filesystem::path& folder)> freeSpace = {};
 
     /// Tells `progress`, if there is one.
     void report(ProgressPhase phase, int done, int total) const {

@@ -34,16 +34,36 @@ NorixSerialError NorixSerialError::openFailed(const std::string& text) {
     return {Kind::openFailed, "Could not open the programming cable: " + text, text};
 }
 
+NorixSerialError NorixSerialError::cableInUse() {
+    return {Kind::openFailed,
+            "The programming cable is in use by another program. Wait until it has finished with "
+            "the radio, or close it, then try again. Nothing was sent to the radio.",
+            "in use"};
+}
+
 NorixSerialError NorixSerialError::configureFailed(const std::string& text) {
     return {Kind::configureFailed, "Could not configure the programming cable: " + text, text};
 }
 
 NorixSerialError NorixSerialError::wrongModel(const std::string& expected,
-                                              const std::string& identity) {
+                                              const std::string& identity,
+                                              const std::string& detected) {
+    NorixSerialError error{Kind::wrongModel,
+                           "The connected radio did not identify as a " + expected + " (" +
+                               identity + "). Nothing was read or changed.",
+                           expected, identity};
+    error.detected_ = detected;
+    return error;
+}
+
+NorixSerialError NorixSerialError::differentRadio(const std::string& writtenIdentity,
+                                                  const std::string& identity) {
     return {Kind::wrongModel,
-            "The connected radio did not identify as a " + expected + " (" + identity +
-                "). Nothing was read or changed.",
-            expected, identity};
+            "The radio on this cable (" + identity + ") is not the radio that was written (" +
+                writtenIdentity +
+                "). It was read and backed up but not changed. Connect the radio that was written "
+                "and verify again.",
+            writtenIdentity, identity};
 }
 
 NorixSerialError NorixSerialError::blockReadFailed(std::int64_t address) {

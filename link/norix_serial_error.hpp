@@ -24,8 +24,16 @@ public:
     };
 
     static NorixSerialError openFailed(const std::string& text);
+    /// An openFailed of its own: the cable is held by another program (or another operation of
+    /// this one). Nothing was sent.
+    static NorixSerialError cableInUse();
     static NorixSerialError configureFailed(const std::string& text);
-    static NorixSerialError wrongModel(const std::string& expected, const std::string& identity);
+    /// `detected` is the model the radio identified as, when it named one.
+    static NorixSerialError wrongModel(const std::string& expected, const std::string& identity,
+                                       const std::string& detected = {});
+    /// A wrongModel of its own: the verification read found another radio than the one written.
+    static NorixSerialError differentRadio(const std::string& writtenIdentity,
+                                           const std::string& identity);
     static NorixSerialError blockReadFailed(std::int64_t address);
     static NorixSerialError writePreparationFailed(const std::string& text);
     static NorixSerialError writeBlockFailed(std::int64_t address, const std::string& text);
@@ -40,6 +48,8 @@ public:
     /// readBackMismatch) or the expected model (wrongModel).
     const std::string& text() const { return text_; }
     const std::string& identity() const { return identity_; }
+    /// The model a wrongModel radio identified as ("ZP5K", "ZP5Ki"); empty when it named none.
+    const std::string& detectedModel() const { return detected_; }
     std::int64_t address() const { return address_; }
 
 private:
@@ -50,6 +60,7 @@ private:
     std::string text_;
     std::string identity_;
     std::int64_t address_;
+    std::string detected_;
 };
 
 /// The text of openFailed for the errno value of a failed open: the platform's text, and for a

@@ -16,9 +16,6 @@ constexpr std::uint8_t startMarker = 0x7E;
 constexpr std::size_t lengthOffset = 9;
 constexpr std::size_t readChunk = 4096;
 constexpr Duration pollSlice = std::chrono::milliseconds(1);
-/// How much earlier than the last byte of a frame can arrive a paced sleep ends: more than the
-/// usual oversleep of a timer, so the frame is taken by poll when it completes.
-constexpr Duration wakeMargin = std::chrono::microseconds(250);
 
 bool isTransient(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
@@ -76,33 +73,49 @@ std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
         if (auto frame = takeFrame(missing)) {
             return frame;
         }
+        const Duration now = clock_.now();
+        if (now >= deadline) {
+            // A read at the deadline can complete a frame: takeFrame above has returned it.
+            return std::nullopt;
+        }
         if (lastReadGaveBytes && missing > 0) {
             // A frame has begun arriving and cannot be whole before its remaining bytes have
-            // crossed the wire. Sleep through most of that instead of waking for every byte, and
-            // leave the last moment to the poll below, which wakes as soon as they are in.
-            const Duration untilWhole = wireTime(missing);
-            if (untilWhole > wakeMargin) {
-                clock_.sleep(std::min(deadline - clock_.now(), untilWhole - wakeMargin));
+            // crossed the wire: sleep through them instead of waking for every byte, then take
+            // them in one read.
+            const Duration due = pace_.due(received_ + missing);
+            if (due > now) {
+                clock_.sleep(std::min(due, deadline) - now);
             }
+        } else {
+            // Nothing to expect yet, or the bytes expected by now are late: wait in poll, waking
+            // the moment input comes, but never past the deadline.
+            port_.waitForInput(deadline - now);
         }
         const IoResult result = readIntoBuffer();
-        lastReadGaveBytes = result.count > 0;
         if (result.count < 0 && !isTransient(result.error)) {
             throw NorixSerialError::configureFailed(std::strerror(result.error));
         }
-        if (!lastReadGaveBytes) {
-            // Nothing arrived: wait for input, waking the moment it comes, but never past the
-            // deadline. One wait covers the whole silence instead of one wake-up a millisecond.
-            const Duration left = deadline - clock_.now();
-            if (left > Duration::zero()) {
-                port_.waitForInput(left);
-            }
+        lastReadGaveBytes = result.count > 0;
+        if (lastReadGaveBytes) {
+            received_ += static_cast<std::uint64_t>(result.count);
+            pace_.follow(clock_.now(), received_);
         }
-        if (clock_.now() >= deadline) {
-            // A paced sleep can end at the deadline with the rest of a frame already in: the read
-            // after it takes those bytes, and the frame they complete was received in time.
-            return lastReadGaveBytes ? takeFrame(missing) : std::nullopt;
-        }
+    }
+}
+
+Duration NRNPStream::Pace::due(std::uint64_t total) const {
+    return since + wireTime(static_cast<std::size_t>(total > received ? total - received : 0));
+}
+
+void NRNPStream::Pace::follow(Duration now, std::uint64_t total) {
+    // The bytes the wire could have carried since the pace was taken. Fewer received means the
+    // input fell behind it (the first bytes of a reply, a pause, a late sender): pace from now.
+    const auto carried =
+        static_cast<std::uint64_t>(std::max<Duration::rep>((now - since) / wireTime(1), 0));
+    if (!taken || total < received + carried) {
+        taken = true;
+        since = now;
+        received = total;
     }
 }
 
@@ -131,6 +144,8 @@ std::optional<Bytes> NRNPStream::takeFrame(std::size_t& missing) {
         head_ = static_cast<std::size_t>(marker - buffer_.begin());
         const std::size_t available = buffer_.size() - head_;
         if (available <= lengthOffset) {
+            // The length is not in yet; no frame is shorter than its header.
+            missing = NorixSerialReader::frameHeaderLength - available;
             return std::nullopt;
         }
         const std::size_t length = buffer_[head_ + lengthOffset];

@@ -37,8 +37,23 @@ public:
     static constexpr Duration stalledWriteLimit = std::chrono::seconds(2);
 
 private:
+    /// The rate input has been coming at: from the moment `since`, when `received` bytes had come
+    /// in all, the wire carries one more byte every byte time.
+    struct Pace {
+        bool taken = false;
+        Duration since{};
+        std::uint64_t received = 0;
+
+        /// When `total` bytes will have come in at this pace.
+        Duration due(std::uint64_t total) const;
+        /// Notes that `total` bytes had come in at `now`; paces from now when the input has
+        /// fallen behind.
+        void follow(Duration now, std::uint64_t total);
+    };
+
     /// Takes the next valid frame out of the buffer, or nothing. When a frame has begun but is
-    /// incomplete, `missing` receives the number of bytes it still lacks (0 when unknown).
+    /// incomplete, `missing` receives the least number of bytes it still lacks (0 when no frame
+    /// has begun).
     std::optional<Bytes> takeFrame(std::size_t& missing);
     /// One non-blocking read of up to 4096 bytes appended to the buffer.
     IoResult readIntoBuffer();
@@ -46,7 +61,9 @@ private:
     SerialPort& port_;
     Clock& clock_;
     Bytes buffer_;
-    std::size_t head_ = 0;  // bytes before head_ are consumed
+    std::size_t head_ = 0;        // bytes before head_ are consumed
+    std::uint64_t received_ = 0;  // bytes read from the port in all
+    Pace pace_;
 };
 
 }  // namespace ferrolink

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/cable_lock.hpp"
+#include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
 
 namespace ferrolink {
@@ -16,12 +18,21 @@ namespace ferrolink {
 PosixSerialPort::PosixSerialPort(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
+        // A terminal that another open holds in exclusive mode refuses every other open.
+        if (errno == EBUSY) {
+            throw NorixSerialError::cableInUse();
+        }
         throw NorixSerialError::openFailed(openFailureText(errno));
+    }
+    if (!holdCable(fd_)) {
+        ::close(fd_);
+        throw NorixSerialError::cableInUse();
     }
 }
 
 PosixSerialPort::~PosixSerialPort() {
     if (fd_ >= 0) {
+        releaseCable(fd_);
         ::close(fd_);
     }
 }
@@ -47,6 +58,9 @@ int PosixSerialPort::applyLineSettings() {
     if (::tcsetattr(fd_, TCSANOW, &attributes) != 0) {
         return errno;
     }
+    // Replies are taken the moment they are in, not when the adapter's driver gets round to
+    // handing them over; a driver that cannot do that is used as it is.
+    requestLowLatency(fd_);
     return 0;
 }
 

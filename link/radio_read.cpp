@@ -52,7 +52,8 @@ void checkModel(const Bytes& identityFrame, const std::string& identity, RadioMo
         throw NorixSerialError::wrongModel("ZP5K or ZP5Ki", identity);
     }
     if (*model != requested) {
-        throw NorixSerialError::wrongModel(std::string(rawValue(requested)), identity);
+        throw NorixSerialError::wrongModel(std::string(rawValue(requested)), identity,
+                                           std::string(rawValue(*model)));
     }
 }
 

@@ -23,7 +23,8 @@ public:
     virtual ~SerialPort() = default;
 
     /// Raw mode, 115200 baud, 8 data bits, 2 stop bits, no parity, receiver on, modem status
-    /// ignored; other control flags kept. Returns 0 or the errno value of the call that failed.
+    /// ignored; other control flags kept. A real cable is also asked for low latency, where its
+    /// driver offers it. Returns 0 or the errno value of the call that failed.
     virtual int applyLineSettings() = 0;
     /// Clears (false) or asserts (true) DTR and RTS together. Returns 0 or the errno value.
     virtual int setModemLines(bool asserted) = 0;

@@ -2,12 +2,14 @@
 
 #include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
+#include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
 #include "model/company_standard.hpp"
 #include "programming/program_report.hpp"
 #include "programming/radio_programming.hpp"
 #include "programming/read_back_verification.hpp"
 #include "programming/write_baselines.hpp"
+#include "programming/write_room.hpp"
 #include "programming/write_targets.hpp"
 
 namespace ferrolink::NorixSerialReader {
@@ -39,6 +41,8 @@ NorixPendingVerification writeCompanyConfiguration(const std::string& port,
                                                    ChannelAnnounceMode channelAnnounce,
                                                    const LinkContext& context) {
     CompanyTarget target = buildCompanyTarget(before, channelAnnounce, context.clock->wallTime());
+    // A write that cannot be recorded must not start: the radio stays untouched.
+    checkRoomForRecords(before, port, context);
     const auto write = before.model == RadioModel::zp5k ? programZP5K : programKi;
     const int acknowledged = write(port, target.image, before.radioIdentity, context);
     auto layout = RCDCodec::physicalChannelLayout(target.image);
@@ -49,6 +53,10 @@ NorixPendingVerification writeCompanyConfiguration(const std::string& port,
 VerifiedWrite verifyCompanyWrite(const std::string& port, const NorixPendingVerification& pending,
                                  const LinkContext& context) {
     auto after = readRadio(port, pending.before.model, context);
+    // Two radios given the same target in one second would pass each other's comparisons.
+    if (after.radioIdentity != pending.before.radioIdentity) {
+        throw NorixSerialError::differentRadio(pending.before.radioIdentity, after.radioIdentity);
+    }
     auto channels = verifyReadBack(pending, after.rawData);
     auto report =
         saveProgramReport(pending.before, after, pending.target, pending.acknowledgedBlocks,

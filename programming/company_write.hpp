@@ -18,8 +18,9 @@ namespace ferrolink::NorixSerialReader {
 /// cannot be read in. The radio must still report `before.radioIdentity`. Returns the write
 /// awaiting its power-cycle verification, with the physical slot order of the target.
 ///
-/// Throws what loading the master and baseline, building the target and the block writing throw
-/// (NorixSerialError, RCDError). Blocks already written stay written.
+/// Before the port is opened, checks that the write's records can be saved (checkRoomForRecords).
+/// Throws what loading the master and baseline, building the target, that check and the block
+/// writing throw (NorixSerialError, RCDError, file errors). Blocks already written stay written.
 NorixPendingVerification writeCompanyConfiguration(const std::string& port,
                                                    const NorixLiveReadResult& before,
                                                    ChannelAnnounceMode channelAnnounce,
@@ -37,10 +38,11 @@ struct VerifiedWrite {
     bool operator==(const VerifiedWrite&) const = default;
 };
 
-/// Reads the power-cycled radio on `port` back (with its own backup), checks its channels, the
-/// written configuration bytes and the slot order against `pending`, and saves the program
-/// report. Throws the read's errors, NorixSerialError::readBackMismatch with the first messages
-/// of the first check that failed, or the report's file errors.
+/// Reads the power-cycled radio on `port` back (with its own backup), checks that it is the radio
+/// that was written (its identity), then its channels, the written configuration bytes and the
+/// slot order against `pending`, and saves the program report. Throws the read's errors,
+/// NorixSerialError::differentRadio naming both identities, NorixSerialError::readBackMismatch
+/// with the first messages of the first check that failed, or the report's file errors.
 VerifiedWrite verifyCompanyWrite(const std::string& port, const NorixPendingVerification& pending,
                                  const LinkContext& context);
 

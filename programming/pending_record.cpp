@@ -21,6 +21,10 @@ using nlohmann::json;
 /// A record is a few kilobytes; images are exactly radioImageSize.
 constexpr std::size_t recordSizeLimit = 1024 * 1024;
 
+/// The record holds the plan, itself 3 levels deep, in its top-level object: 4 levels; a record
+/// nested far deeper is refused before it takes memory.
+constexpr int recordNestingLimit = 8;
+
 /// The members of the record, each required with its type.
 class RecordReader {
 public:
@@ -85,6 +89,13 @@ Bytes verifiedImage(const std::filesystem::path& file, const std::string& digest
     return image;
 }
 
+/// A path the record holds, made absolute: one that is not is taken from the record's folder,
+/// where the write's files are.
+std::filesystem::path resolved(const std::string& stored, const std::filesystem::path& folder) {
+    const std::filesystem::path path = stored;
+    return path.is_absolute() || path.empty() ? path : folder / path;
+}
+
 }  // namespace
 
 std::filesystem::path savePendingVerification(const NorixPendingVerification& pending,
@@ -124,11 +135,17 @@ std::filesystem::path savePendingVerification(const NorixPendingVerification& pe
     return recordPath;
 }
 
-NorixPendingVerification loadPendingVerification(const std::filesystem::path& record) {
+NorixPendingVerification loadPendingVerification(const std::filesystem::path& recordPath) {
+    // Everything the write leads to (the read-back, the report) is named from these paths, so
+    // they are absolute whatever folder the program runs in.
+    const std::filesystem::path record = std::filesystem::absolute(recordPath);
+    const std::filesystem::path folder = record.parent_path();
     json document;
     try {
-        document = json::parse(readFileText(record, recordSizeLimit));
+        document = parseNestedJSON(readFileText(record, recordSizeLimit), recordNestingLimit);
     } catch (const json::exception&) {
+        throw PendingRecordError::malformed(record, {});
+    } catch (const JSONNestingError&) {
         throw PendingRecordError::malformed(record, {});
     }
     const RecordReader reader(document, record);
@@ -147,15 +164,15 @@ NorixPendingVerification loadPendingVerification(const std::filesystem::path& re
     NorixPendingVerification pending;
     NorixLiveReadResult& before = pending.before;
     before.model = *model;
-    before.backupURL = reader.text("before_backup");
-    before.manifestURL = reader.text("before_manifest");
+    before.backupURL = resolved(reader.text("before_backup"), folder);
+    before.manifestURL = resolved(reader.text("before_manifest"), folder);
     before.radioIdentity = reader.text("radio_identity");
     before.blockCount = reader.integer("before_block_count");
     pending.channels = std::move(plan.channels);
     pending.acknowledgedBlocks = reader.integer("write_blocks_acknowledged");
     pending.expectedPhysicalLayout = reader.optionalTexts("expected_physical_layout");
     const std::string beforeDigest = reader.text("before_sha256");
-    const std::filesystem::path targetPath = reader.text("program_target");
+    const std::filesystem::path targetPath = resolved(reader.text("program_target"), folder);
     const std::string targetDigest = reader.text("program_target_sha256");
 
     before.rawData = verifiedImage(before.backupURL, beforeDigest);

@@ -1,11 +1,11 @@
 #include "programming/write_baselines.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "formats/digest.hpp"
+#include "formats/file_reading.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
 #include "programming/base64.hpp"
@@ -25,17 +25,12 @@ std::optional<Bytes> readResource(const ResourceLocation& resources, std::string
     if (!path) {
         return std::nullopt;
     }
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) {
+    try {
+        return readFileBytes(*path, resourceSizeLimit);
+    } catch (const std::filesystem::filesystem_error&) {
+        // Missing, unreadable, not a regular file or far too large: not the resource.
         return std::nullopt;
     }
-    Bytes bytes(resourceSizeLimit + 1);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad() || file.gcount() > static_cast<std::streamsize>(resourceSizeLimit)) {
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return bytes;
 }
 
 bool isTextSpace(std::uint8_t byte) {

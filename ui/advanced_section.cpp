@@ -51,7 +51,7 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
           new SymbolLabel(Symbol::documentPlus, Colors::secondary(palette()), symbolSize)),
       origin_(new QLabel),
       verify_(new QPushButton(QStringLiteral("Verify Last Write (Optional)"))),
-      more_(new QToolButton),
+      more_(new QPushButton(QStringLiteral("More"))),
       moreMenu_(new QMenu(QStringLiteral("More"), this)),
       table_(new ChannelTable(workspace)) {
     setObjectName(QStringLiteral("advancedSection"));
@@ -75,9 +75,7 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     origin_->setObjectName(QStringLiteral("planOrigin"));
     verify_->setObjectName(QStringLiteral("verifyButton"));
 
-    more_->setText(QStringLiteral("More"));
-    more_->setPopupMode(QToolButton::InstantPopup);
-    more_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A push button with a menu keeps its arrow clear of its text, like the buttons beside it.
     more_->setMenu(moreMenu_);
     QAction* importCsv = moreMenu_->addAction(QStringLiteral("Import CSV"));
     QAction* exportCsv = moreMenu_->addAction(QStringLiteral("Export CSV"));

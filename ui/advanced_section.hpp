@@ -32,7 +32,7 @@ public:
     QLabel& planSummary() const { return *summary_; }
     QLabel& origin() const { return *origin_; }
     QPushButton& verifyButton() const { return *verify_; }
-    QToolButton& moreButton() const { return *more_; }
+    QPushButton& moreButton() const { return *more_; }
     QMenu& moreMenu() const { return *moreMenu_; }
     ChannelTable& table() const { return *table_; }
 
@@ -51,7 +51,7 @@ private:
     SymbolLabel* originSymbol_;
     QLabel* origin_;
     QPushButton* verify_;
-    QToolButton* more_;
+    QPushButton* more_;
     QMenu* moreMenu_;
     ChannelTable* table_;
 };

@@ -182,11 +182,8 @@ void ContentView::renderNotice() {
         notice_ =
             new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, this);
         notice_->setObjectName(QStringLiteral("notice"));
-        connect(notice_, &QMessageBox::finished, this, [this] {
-            if (workspace_->values().showingNotice) {
-                workspace_->setShowingNotice(false);
-            }
-        });
+        connect(notice_, &QMessageBox::finished, this,
+                [this] { workspace_->setShowingNotice(false); });
     }
     notice_->setIcon(values.noticeIsFailure ? QMessageBox::Warning : QMessageBox::Information);
     const QString& title = values.noticeTitle;

@@ -1,6 +1,7 @@
 #include "ui/ferrolink_app.hpp"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,6 +17,10 @@ bool askToClose(QWidget* parent, const CloseDecision& question) {
     QMessageBox box(QMessageBox::Warning, question.title, question.title, QMessageBox::NoButton,
                     parent);
     box.setInformativeText(question.message);
+    // Every line kept whole, so that the command in the question is never broken.
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setWordWrap(false);
+    }
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton* close = box.addButton(QStringLiteral("Close Anyway"), QMessageBox::AcceptRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));

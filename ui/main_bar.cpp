@@ -143,10 +143,7 @@ void MainBar::radioTypeChosen(int index) {
 }
 
 void MainBar::cableChosen(int index) {
-    const QString path = cable_->itemData(index).toString();
-    if (path != workspace_.values().autoPort) {
-        workspace_.setAutoPort(path);
-    }
+    workspace_.setAutoPort(cable_->itemData(index).toString());
 }
 
 void MainBar::renderCables() {
@@ -162,7 +159,13 @@ void MainBar::renderCables() {
         cable_->addItem(QStringLiteral("Choose programming cable…"), QString());
         for (const RadioPort& port : ports) {
             const auto name = std::filesystem::path(port.path).filename().string();
-            cable_->addItem(QString::fromStdString(name), QString::fromStdString(port.path));
+            const QString path = QString::fromStdString(port.path);
+            cable_->addItem(QString::fromStdString(name), path);
+            // The stable name tells the cables apart: the device name changes with the socket.
+            const QString stable = workspace_.stableCableName(path);
+            if (!stable.isEmpty()) {
+                cable_->setItemData(cable_->count() - 1, stable, Qt::ToolTipRole);
+            }
         }
     }
     const int chosen = cable_->findData(workspace_.values().autoPort);

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+#include <cmath>
 
 #include "ui/colors.hpp"
 
@@ -16,31 +18,21 @@ constexpr qreal glowOpacity = 0.72;
 constexpr qreal inactiveOpacity = 0.35;
 constexpr int pulseMilliseconds = 680;
 constexpr int settleMilliseconds = 180;
+constexpr int frameMilliseconds = 40;
+/// The pulse is drawn in this many steps from rest to its height.
+constexpr int pulseSteps = 24;
 constexpr qreal cornerRadius = 7;
-
-QPropertyAnimation* pulseStep(QObject* target, qreal from, qreal to) {
-    auto* step = new QPropertyAnimation(target, "pulse");
-    step->setStartValue(from);
-    step->setEndValue(to);
-    step->setDuration(pulseMilliseconds);
-    step->setEasingCurve(QEasingCurve::InOutSine);
-    return step;
-}
 
 }  // namespace
 
 ProminentButton::ProminentButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent), tint_(Colors::accent(palette())), settling_(this, "pulse") {
+    : QPushButton(text, parent), tint_(Colors::accent(palette())) {
     QFont bold = font();
     bold.setWeight(QFont::DemiBold);
     setFont(bold);
     setCursor(Qt::PointingHandCursor);
-    beating_.addAnimation(pulseStep(this, 0, 1));
-    beating_.addAnimation(pulseStep(this, 1, 0));
-    beating_.setLoopCount(-1);
-    settling_.setEndValue(0.0);
-    settling_.setDuration(settleMilliseconds);
-    settling_.setEasingCurve(QEasingCurve::OutQuad);
+    frames_.setInterval(frameMilliseconds);
+    connect(&frames_, &QTimer::timeout, this, &ProminentButton::advance);
 }
 
 void ProminentButton::setTint(const QColor& tint) {
@@ -53,19 +45,30 @@ void ProminentButton::setPulsing(bool pulsing) {
         return;
     }
     pulsing_ = pulsing;
-    if (pulsing) {
-        settling_.stop();
-        beating_.start();
-    } else {
-        beating_.stop();
-        settling_.setStartValue(pulse_);
-        settling_.start();
-    }
+    settlingFrom_ = pulse_;
+    since_.start();
+    frames_.start();
 }
 
-void ProminentButton::setPulse(qreal pulse) {
+void ProminentButton::advance() {
+    const auto elapsed = static_cast<qreal>(since_.elapsed());
+    qreal pulse = 0;
+    if (pulsing_) {
+        // Up and down, easing in and out each way: 0 at the start of a beat, 1 half-way.
+        const qreal beat = std::fmod(elapsed, 2.0 * pulseMilliseconds) / pulseMilliseconds;
+        const qreal x = beat < 1 ? beat : 2 - beat;
+        pulse = (1 - std::cos(M_PI * x)) / 2;
+    } else if (elapsed < settleMilliseconds) {
+        const qreal x = elapsed / settleMilliseconds;
+        pulse = settlingFrom_ * (1 - x) * (1 - x);
+    } else {
+        frames_.stop();
+    }
+    const bool seen = std::lround(pulse * pulseSteps) != std::lround(pulse_ * pulseSteps);
     pulse_ = pulse;
-    update();
+    if (seen) {
+        update();
+    }
 }
 
 QSize ProminentButton::sizeHint() const {
@@ -75,7 +78,34 @@ QSize ProminentButton::sizeHint() const {
 }
 
 void ProminentButton::paintEvent(QPaintEvent*) {
+    // Each look of the button is drawn once and kept: a pulse only puts pictures on the screen.
+    const qreal ratio = devicePixelRatioF();
+    const int step = static_cast<int>(std::lround(pulse_ * pulseSteps));
+    const QString key = QStringLiteral("ferrolink-button:%1:%2x%3@%4:%5%6%7:%8:%9")
+                            .arg(tint_.rgba())
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(isEnabled())
+                            .arg(isDown())
+                            .arg(hasFocus())
+                            .arg(step)
+                            .arg(text());
+    QPixmap look;
+    if (!QPixmapCache::find(key, &look)) {
+        look = QPixmap(size() * ratio);
+        look.setDevicePixelRatio(ratio);
+        look.fill(Qt::transparent);
+        QPainter painter(&look);
+        draw(painter, static_cast<qreal>(step) / pulseSteps);
+        painter.end();
+        QPixmapCache::insert(key, look);
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, look);
+}
+
+void ProminentButton::draw(QPainter& p, qreal pulse) const {
     p.setRenderHint(QPainter::Antialiasing);
     const bool active = isEnabled();
     const QColor fill = active ? tint_ : Colors::inactive();
@@ -86,15 +116,15 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     QRectF face = QRectF(rect()).adjusted(glowRoom, glowRoom, -glowRoom, -glowRoom);
     const QPointF centre = face.center();
     p.translate(centre);
-    p.scale(1 + growth * pulse_, 1 + growth * pulse_);
+    p.scale(1 + growth * pulse, 1 + growth * pulse);
     p.translate(-centre);
 
-    if (pulse_ > 0) {
+    if (pulse > 0) {
         // The glow: widening rims of the tint, fading outwards.
         constexpr int rims = 6;
         for (int i = rims; i >= 1; --i) {
             QColor glow = fill;
-            glow.setAlphaF(static_cast<float>(glowOpacity * pulse_ * 0.22 * (rims + 1 - i) / rims));
+            glow.setAlphaF(static_cast<float>(glowOpacity * pulse * 0.22 * (rims + 1 - i) / rims));
             p.setPen(Qt::NoPen);
             p.setBrush(glow);
             const qreal spread = i * 1.2;

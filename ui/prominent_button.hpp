@@ -1,19 +1,20 @@
 #pragma once
 
 #include <QColor>
-#include <QPropertyAnimation>
+#include <QElapsedTimer>
+#include <QPainter>
 #include <QPushButton>
-#include <QSequentialAnimationGroup>
+#include <QTimer>
 
 namespace ferrolink {
 
 /// A filled button in a tint colour with white text, drawn grey at 35 % opacity while it cannot
 /// be pressed. It can pulse: grow to 1.045 times its size with a glow of its tint at 72 %
 /// opacity and back, easing in and out over 0.68 s each way, until told to stop, when it settles
-/// back over 0.18 s.
+/// back over 0.18 s. The pulse is drawn some 25 times a second, and only the button is redrawn:
+/// smooth for the eye, light for the processor.
 class ProminentButton : public QPushButton {
     Q_OBJECT
-    Q_PROPERTY(qreal pulse READ pulse WRITE setPulse)
 
 public:
     explicit ProminentButton(const QString& text, QWidget* parent = nullptr);
@@ -28,7 +29,6 @@ public:
 
     /// 0 at rest, 1 at the height of a pulse.
     qreal pulse() const { return pulse_; }
-    void setPulse(qreal pulse);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -37,11 +37,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The pulse at this moment of the beat or of the settling.
+    void advance();
+    /// Draws the button at `pulse`.
+    void draw(QPainter& painter, qreal pulse) const;
+
     QColor tint_;
     qreal pulse_ = 0;
     bool pulsing_ = false;
-    QSequentialAnimationGroup beating_;
-    QPropertyAnimation settling_;
+    /// The pulse when the settling began.
+    qreal settlingFrom_ = 0;
+    /// Time since the beat or the settling began.
+    QElapsedTimer since_;
+    QTimer frames_;
 };
 
 }  // namespace ferrolink

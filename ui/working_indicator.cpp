@@ -1,5 +1,6 @@
 #include "ui/working_indicator.hpp"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +20,46 @@ constexpr qreal ringOpacity = 0.55;
 /// The triangle is redrawn each time it has turned this far.
 constexpr qreal drawnStep = 12;
 
+/// The indicator as a screen reader knows it: a progress bar named by its activity, whose value
+/// is the blocks done of the blocks total (no maximum while the operation moves no blocks).
+class AccessibleIndicator : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AccessibleIndicator(WorkingIndicator* indicator)
+        : QAccessibleWidget(indicator, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return indicator()->countText();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return indicator()->progressDone(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return indicator()->progressTotal(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const WorkingIndicator* indicator() const {
+        return static_cast<const WorkingIndicator*>(object());
+    }
+};
+
+QAccessibleInterface* accessibleIndicator(const QString& className, QObject* object) {
+    if (className == QLatin1String(WorkingIndicator::staticMetaObject.className())) {
+        return new AccessibleIndicator(static_cast<WorkingIndicator*>(object));
+    }
+    return nullptr;
+}
+
 /// Where the ring runs: just inside the disc's edge.
 QRectF ringRect(const QRect& bounds) {
     return QRectF(bounds).adjusted(4, 4, -4, -4);
@@ -27,6 +68,11 @@ QRectF ringRect(const QRect& bounds) {
 }  // namespace
 
 WorkingIndicator::WorkingIndicator(QWidget* parent) : QWidget(parent), turning_(this, "rotation") {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleIndicator);
+        return true;
+    }();
+    (void)accessible;
     setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     turning_.setStartValue(0.0);
@@ -49,6 +95,8 @@ void WorkingIndicator::setProgress(int done, int total) {
     done_ = done;
     total_ = total;
     setAccessibleDescription(countText());
+    QAccessibleValueChangeEvent changed(this, done);
+    QAccessible::updateAccessibility(&changed);
     update();
 }
 

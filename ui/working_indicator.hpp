@@ -11,7 +11,8 @@ namespace ferrolink {
 /// turns once every 1.1 s while it is shown, redrawn in steps of 12 degrees (some 27 frames a
 /// second, which is smooth for the eye and light for the processor). When the operation moves
 /// blocks, the ring fills as they complete and the count ("312 / 650") stands under the triangle.
-/// Its accessible name is the activity followed by " in progress".
+/// For screen readers it is a progress bar whose name is the activity followed by " in progress"
+/// and whose value is the blocks done of the blocks total.
 class WorkingIndicator : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qreal rotation READ rotation WRITE setRotation)

@@ -13,6 +13,7 @@ WorkspaceEnvironment WorkspaceEnvironment::system(FileChooser& files) {
             NorixSerialReader::releaseConnection(path, LinkContext::system());
         },
         &files,
+        "/dev",
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct WorkspaceEnvironment {
     std::function<void(const std::string& path)> releaseCable;
     /// The plan commands' dialogs; must outlive the workspace.
     FileChooser* files = nullptr;
+    /// The device folder that deviceNames lists, watched for cables coming and going and looked
+    /// in for their stable names; empty for none (simulated cables).
+    std::filesystem::path deviceFolder;
 
     /// The real machine: POSIX serial ports, the system clock, the backup folder in the user's
     /// Documents, the entries of "/dev" and the real cable release, with the given dialogs.

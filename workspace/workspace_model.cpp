@@ -1,6 +1,7 @@
 #include "workspace/workspace_model.hpp"
 
 #include "ferrolink_version.hpp"
+#include "workspace/cable_watch.hpp"
 #include "workspace/workspace_fields.hpp"
 
 namespace ferrolink {
@@ -22,6 +23,9 @@ WorkspaceModel::WorkspaceModel(WorkspaceEnvironment environment, QObject* parent
     const auto change = state_->change();
     state_->setChannels(defaultPlan());
     refreshPorts();
+    if (const auto& environment = state_->environment(); !environment.deviceFolder.empty()) {
+        new CableWatch(*this, environment.deviceFolder, environment.deviceNames);
+    }
 }
 
 WorkspaceModel::~WorkspaceModel() {

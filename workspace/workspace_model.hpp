@@ -36,7 +36,7 @@ public:
     const WorkspaceValues& values() const;
     /// The plan, which the channel table binds to: `values().channels`.
     const std::vector<Channel>& channels() const;
-    /// The program's version, e.g. "2.6.0".
+    /// The program's version, from the build's project version.
     static QString version();
 
     // What the window's controls change directly.
@@ -51,6 +51,9 @@ public:
 
     // Cables and connection.
     void refreshPorts();
+    /// The stable name of the cable at `path` ("/dev/serial/by-id/…"), which stays the same
+    /// whichever socket it is plugged into; empty when the system shows none.
+    QString stableCableName(const QString& path) const;
     /// The radio type picker: chooses `model` and resets what the previous model left. Refused
     /// while a radio is being read or written or a write awaits verification.
     void chooseRadioModel(std::optional<RadioModel> model);

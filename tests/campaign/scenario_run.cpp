@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "link/identity.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
 #include "link/radio_read.hpp"
@@ -159,6 +160,8 @@ private:
         }
         const bool memoryMatches =
             holdsComparedBytes(cable_.radio().memory(), pending_->target, scenario_.model);
+        const bool writtenRadio =
+            printableIdentity(cable_.radio().identity()) == pending_->before.radioIdentity;
         bool passed = false;
         auto outcome = attempt([&] {
             verifyCompanyWrite(cablePath, *pending_, context_);
@@ -170,6 +173,9 @@ private:
                 violations_.push_back(
                     "verification passed although the radio's memory differs "
                     "from the target in a compared byte");
+            }
+            if (!writtenRadio) {
+                violations_.push_back("verification passed on another radio than the one written");
             }
             pending_.reset();
         } else if (cleanCycle_ && memoryMatches) {

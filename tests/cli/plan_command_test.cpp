@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "formats/plan_file.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_normalization.hpp"
+#include "support/special_files.hpp"
 
 namespace ferrolink::cli::test {
 namespace {
@@ -195,6 +197,36 @@ TEST_F(PlanCommandTest, AFailedSaveLeavesTheEarlierFileWhole) {
     EXPECT_THAT(bench.err(), HasSubstr(": Could not save: cannot create file: No such file or "
                                        "directory"));
     EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+}
+
+/// A plan saved by mistake over a read-only backup, or onto a device or a FIFO, fails and leaves
+/// it as it was; one read from a device or a FIFO fails at once.
+TEST_F(PlanCommandTest, NeverReplacesOrWaitsOnWhatIsNotAPlan) {
+    const fs::path csv = write("valid.csv", header + goodRow);
+    const fs::path backup = write("ZP5K-20261213-021629.norixraw", std::string(130'000, 'Z'));
+    fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::vector<std::pair<fs::path, std::string>> targets{{backup, "The file is read-only"}};
+    for (const auto& special : test_support::makeSpecialFiles(folder.path(), "plan.json")) {
+        targets.push_back({special.path, "Not a regular file"});
+        EXPECT_EQ(bench.run({"plan", "validate", special.path.string()}), 7) << special.kind;
+        EXPECT_EQ(bench.err(), special.path.string() +
+                                   ": Could not open plan: cannot open file: Not a regular file [" +
+                                   special.path.string() + "]\n");
+    }
+    for (const auto& [target, reason] : targets) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        const auto namesBefore = names();
+        EXPECT_EQ(bench.run({"plan", "convert", csv.string(), "-o", target.string()}), 7) << target;
+        EXPECT_EQ(bench.err(), target.string() + ": Could not save: cannot replace file: " +
+                                   reason + " [" + target.string() + "]\n");
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << target;
+        EXPECT_EQ(after.st_mode, before.st_mode) << target;
+        EXPECT_EQ(after.st_size, before.st_size) << target;
+        EXPECT_EQ(names(), namesBefore) << target;
+    }
 }
 
 TEST_F(PlanCommandTest, CommandLinesThatAreNotValid) {

@@ -5,6 +5,8 @@
 
 #include "cli_bench.hpp"
 #include "formats/file_reading.hpp"
+#include "link/cable_discovery.hpp"
+#include "support/fake_device_tree.hpp"
 
 namespace ferrolink::cli::test {
 namespace {
@@ -16,15 +18,46 @@ TEST(PortsCommandTest, ListsTheCablesInOrder) {
     CliBench bench;
     ASSERT_EQ(bench.run({"ports"}), 0);
     EXPECT_EQ(bench.out(), "/dev/cu.SLAB_USBtoUART\n/dev/ttyUSB0\n/dev/ttyUSB1\n");
-    ASSERT_EQ(bench.run({"ports", "--json"}), 0);
-    EXPECT_EQ(bench.out(),
-              "{\"port\":\"/dev/cu.SLAB_USBtoUART\"}\n{\"port\":\"/dev/ttyUSB0\"}\n"
-              "{\"port\":\"/dev/ttyUSB1\"}\n");
 
     bench.environment().machine.deviceNames = [] { return std::vector<std::string>{"ttyS0"}; };
     ASSERT_EQ(bench.run({"ports"}), 0);
     EXPECT_EQ(bench.out(), "");
     EXPECT_THAT(bench.err(), HasSubstr("No programming cable found."));
+}
+
+TEST(PortsCommandTest, TellsTheCablesApart) {
+    test_support::FakeDeviceTree fake;
+    for (const char* name : {"ttyUSB0", "ttyUSB1", "ttyACM0", "ttyS0"}) {
+        fake.addDevice(name);
+    }
+    fake.addStableName("ttyUSB0", "usb-Maker_Cable_FL0001-if00-port0");
+    fake.addUsbAdapter("ttyUSB0", "1a2b", "3c4d", "FL0001");
+    fake.addStableName("ttyUSB1", "usb-Maker_Cable_FL0002-if00-port0");
+    fake.addUsbAdapter("ttyUSB1", "1a2b", "3c4d", "FL0002");
+    fake.addUsbAdapter("ttyACM0", "5e6f", "0001", "");
+    CliBench bench;
+    bench.environment().machine.deviceNames = [&fake] { return deviceNames(fake.devices()); };
+    bench.environment().machine.describeCable = [&fake](const RadioPort& port) {
+        return describeCable(port, fake.tree());
+    };
+
+    ASSERT_EQ(bench.run({"ports"}), 0);
+    EXPECT_EQ(bench.out(),
+              "/dev/ttyACM0  USB 5e6f:0001\n"
+              "/dev/ttyUSB0  /dev/serial/by-id/usb-Maker_Cable_FL0001-if00-port0  USB 1a2b:3c4d  "
+              "serial FL0001\n"
+              "/dev/ttyUSB1  /dev/serial/by-id/usb-Maker_Cable_FL0002-if00-port0  USB 1a2b:3c4d  "
+              "serial FL0002\n");
+
+    ASSERT_EQ(bench.run({"ports", "--json"}), 0);
+    const auto lines = bench.jsonLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"port": "/dev/ttyACM0", "stable_name": null,
+        "usb_vendor_id": "5e6f", "usb_product_id": "0001", "usb_serial_number": null})"));
+    EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"port": "/dev/ttyUSB0",
+        "stable_name": "/dev/serial/by-id/usb-Maker_Cable_FL0001-if00-port0",
+        "usb_vendor_id": "1a2b", "usb_product_id": "3c4d", "usb_serial_number": "FL0001"})"));
+    EXPECT_EQ(lines[2]["usb_serial_number"], "FL0002");
 }
 
 class DemoCommandTest : public testing::TestWithParam<const char*> {};

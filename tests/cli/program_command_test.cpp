@@ -61,11 +61,12 @@ TEST_P(ProgramCommandTest, AtATerminalPowerCycleThenVerifyAndReport) {
     const std::string out = bench.out();
     EXPECT_THAT(out, StartsWith(usb0 + ": " + name(GetParam()) +
                                 " programmed: all 630 blocks acknowledged.\n"
-                                "  Pending verification: "));
+                                "  Backup before the write: " +
+                                bench.backups().string() + "/" + name(GetParam()) + "-"));
     EXPECT_THAT(out, HasSubstr(usb0 + ": " + name(GetParam()) +
                                " programming verified.\n  Programmed 630 blocks; channels, zones, "
                                "selector mapping, and full readable configuration passed "
-                               "power-cycle read-back.\n"));
+                               "power-cycle read-back.\n  Backup before the write: "));
     // Backup, pending record and target, read-back backup, report and its target copy.
     const auto files = bench.backupFiles();
     ASSERT_EQ(files.size(), 8u);
@@ -122,10 +123,11 @@ TEST(ProgramCommandTest, TextWithoutATerminalNamesTheVerifyCommand) {
     });
     ASSERT_NE(record, files.end());
     const std::string path = (bench.backups() / *record).string();
+    const std::string backup = path.substr(0, path.size() - 13) + ".norixraw";
     EXPECT_EQ(bench.out(),
               "/dev/ttyUSB0: ZP5K programmed: all 630 blocks acknowledged.\n"
-              "  Pending verification: " +
-                  path +
+              "  Backup before the write: " +
+                  backup + "\n  Pending verification: " + path +
                   "\n  Power-cycle the radio with its cable attached, then verify "
                   "it with:\n  ferrolink-cli verify '" +
                   path + "' --port /dev/ttyUSB0\n");
@@ -198,6 +200,10 @@ TEST(ProgramCommandTest, AStoppedWriteKeepsTheBackupAndSavesNoRecord) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_THAT(files[0], EndsWith(".json"));
     EXPECT_THAT(files[1], EndsWith(".norixraw"));
+    // The failure names the backup to restore the radio from.
+    EXPECT_THAT(bench.err(), EndsWith("restore from the automatic backup if needed.\n"
+                                      "  Backup before the write: " +
+                                      (bench.backups() / files[1]).string() + "\n"));
 }
 
 TEST(ProgramCommandTest, TwoCablesOneStoppingTheOtherVerified) {

@@ -30,8 +30,38 @@ TEST(ProgressBoardTest, OneLine) {
     for (const auto& [line, text] : cases) {
         EXPECT_EQ(ProgressBoard::render(line, 200), text);
     }
-    // Never wider than the terminal, or the redrawing would lose its place.
-    EXPECT_EQ(ProgressBoard::render(cases[0].first, 30), cases[0].second.substr(0, 30));
+}
+
+/// Columns a line takes on the terminal: one per UTF-8 character.
+std::size_t columns(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+/// On an 80-column terminal (79 drawn) a long device path gives way in its middle, so the phase,
+/// the bar, the counts and the times still show; narrower, the bar goes before the counts do.
+TEST(ProgressBoardTest, LongCableNamesKeepTheirEndAndTheCounts) {
+    const std::string byId = "/dev/serial/by-id/usb-Generic_USB_Serial_A10K5XYZ-if00-port0";
+    const std::string longer = byId + "-with-a-longer-tail";
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {byId, 79,
+         "/dev/s\u2026XYZ-if00-port0 Reading    [#####-----]  325/650  0:08 elapsed, 0:08 "
+         "left"},
+        {longer, 79,
+         "/dev/s\u2026-a-longer-tail Reading    [#####-----]  325/650  0:08 elapsed, 0:08 "
+         "left"},
+        {"/dev/ttyUSB0", 79,
+         "/dev/ttyUSB0   Reading    [########---------]  325/650  0:08 elapsed, 0:08 left"},
+        {byId, 58, "/dev\u202600-port0 Reading     325/650  0:08 elapsed, 0:08 left"},
+        {byId, 49, "/\u2026t0 Reading     325/650  0:08 elapsed, 0:08 left"},
+        {byId, 20, "/\u2026t0 Reading     325"},
+    };
+    for (const auto& [label, width, text] : cases) {
+        const std::string line = ProgressBoard::render({label, "Reading", 325, 650, 8s, 8s}, width);
+        EXPECT_EQ(line, text) << width;
+        EXPECT_LE(columns(line), static_cast<std::size_t>(width)) << width;
+    }
 }
 
 TEST(ProgressBoardTest, RedrawsEveryLineInPlaceAndTellsTimeLeft) {

@@ -102,7 +102,8 @@ TEST(ReadCommandTest, FailuresGiveTheirTextAndStatusAndNoBackup) {
          stopped + "The connected radio did not identify as a ZP5K (" +
              NorixSerialReader::printableIdentity(
                  sim::RadioFrames::identityFrame(RadioModel::zp5ki, "KI0000042")) +
-             "). Nothing was read or changed.\n"},
+             "). Nothing was read or changed. It identifies as a ZP5Ki: run the command again "
+             "with --model ZP5Ki.\n"},
         {"radio stops answering",
          [](CliBench& bench) {
              bench.attach(usb0, RadioModel::zp5k)

@@ -6,12 +6,14 @@
 #include <fstream>
 
 #include "cli_bench.hpp"
+#include "formats/file_reading.hpp"
 
 namespace ferrolink::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 const std::string usb0 = "/dev/ttyUSB0";
@@ -52,17 +54,43 @@ TEST_F(VerifyCommandTest, RecordsItCannotUse) {
         EXPECT_EQ(bench.err(), expected.second + "\n");
         EXPECT_EQ(bench.run({"verify", path, "-p", usb0, "--json"}), expected.first);
         EXPECT_EQ(bench.jsonLines().at(0)["error"], expected.second);
-        EXPECT_EQ(bench.jsonLines().at(0)["failed_step"], "record");
+        EXPECT_EQ(bench.jsonLines().at(0)["failed_step"], "load");
+        EXPECT_EQ(bench.jsonLines().at(0)["model"], nullptr);
     }
     EXPECT_EQ(cable.radio().countReceived(sim::connectionRequest), 2u);  // program's read and write
 }
 
+/// Run inside the backup folder with the record's bare name: everything is named absolutely,
+/// the read-back and the report go beside the record.
+TEST_F(VerifyCommandTest, ARecordNamedFromItsOwnFolder) {
+    const fs::path working = fs::current_path();
+    fs::current_path(bench.backups());
+    const int status =
+        bench.run({"verify", fs::path(record).filename().string(), "-p", usb0, "--json"});
+    fs::current_path(working);
+    ASSERT_EQ(status, 0) << bench.err();
+    const auto outcome = bench.jsonLines().at(0);
+    EXPECT_EQ(outcome["pending_record"], record);
+    const fs::path report = outcome["report"].get<std::string>();
+    EXPECT_EQ(report.parent_path(), bench.backups());
+    const auto json = nlohmann::json::parse(readFileText(report, 1 << 20));
+    for (const char* key : {"before_backup", "after_backup", "program_target"}) {
+        EXPECT_TRUE(fs::path(json[key].get<std::string>()).is_absolute()) << key;
+    }
+}
+
 TEST_F(VerifyCommandTest, AnotherModelOnTheCable) {
     bench.attach(usb0, RadioModel::zp5ki);
-    EXPECT_EQ(bench.run({"verify", record, "-p", usb0}), 4);
+    // The write is done: a radio that cannot be read back is not "nothing was written".
+    EXPECT_EQ(bench.run({"verify", record, "-p", usb0}), 10);
     EXPECT_THAT(bench.err(), StartsWith("/dev/ttyUSB0: ZP5K verification did not complete.\n"
                                         "  The connected radio did not identify as a ZP5K ("));
-    EXPECT_THAT(bench.err(), HasSubstr("Pending write still needs verification."));
+    EXPECT_THAT(bench.err(), Not(HasSubstr("--model")));
+    EXPECT_THAT(bench.err(),
+                HasSubstr("  Backup before the write: " + bench.backups().string() + "/ZP5K-"));
+    EXPECT_THAT(bench.err(), HasSubstr("Pending write still needs verification. Power-cycle the "
+                                       "radio again, then run:\n  ferrolink-cli verify '" +
+                                       record + "' --port /dev/ttyUSB0\n"));
     EXPECT_TRUE(fs::exists(record));
 }
 

@@ -15,7 +15,9 @@ std::size_t malformedRow(const std::string& text) {
     try {
         CSVCodec::decode(text);
     } catch (const CSVError& error) {
-        EXPECT_EQ(error.what(), "CSV row " + std::to_string(error.row()) + " is not valid.");
+        EXPECT_TRUE(std::string(error.what())
+                        .starts_with("CSV row " + std::to_string(error.row()) + " is not valid"))
+            << error.what();
         return error.row();
     }
     return 0;
@@ -101,6 +103,17 @@ TEST(CSVCodecTest, ReadingRows) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(malformedRow(c.text), c.badRow) << c.label;
+    }
+}
+
+TEST(CSVCodecTest, ARepeatedChannelNamesTheRowThatFirstGaveIt) {
+    const std::string other = "4,\"x\",450,450,Digital,None,None,1,1,\"x\",High,true\n";
+    try {
+        CSVCodec::decode(header + goodRow + "\n\n" + other + goodRow + "\n");
+        ADD_FAILURE() << "read";
+    } catch (const CSVError& error) {
+        EXPECT_EQ(error.row(), 4u);
+        EXPECT_STREQ(error.what(), "CSV row 4 is not valid: channel 3 is already given on row 2.");
     }
 }
 

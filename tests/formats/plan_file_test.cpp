@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "formats/csv_error.hpp"
+#include "formats/file_kind_error.hpp"
 #include "formats/plan_decoding_error.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_normalization.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ferrolink::PlanFile {
@@ -70,6 +72,35 @@ TEST(PlanFileTest, ErrorsOfEachKind) {
     EXPECT_THROW(read(json), PlanDecodingError);
     EXPECT_THROW(read(folder.path() / "missing.csv"), fs::filesystem_error);
     EXPECT_THROW(read(folder.path()), fs::filesystem_error);
+}
+
+/// A FIFO would block the open for ever and a device could be read without end or with effects:
+/// neither is opened, and the read fails at once.
+TEST(PlanFileTest, OnlyARegularFileIsRead) {
+    test_support::TempFolder folder;
+    for (const auto& special : test_support::makeSpecialFiles(folder.path(), "plan.csv")) {
+        try {
+            read(special.path);
+            ADD_FAILURE() << special.kind << " read";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.code(), FileKindError::notRegular) << special.kind;
+            EXPECT_EQ(std::string(error.what()),
+                      "filesystem error: cannot open file: Not a regular file [" +
+                          special.path.string() + "]");
+        }
+    }
+    fs::create_directory(folder.path() / "plans.csv");
+    try {
+        read(folder.path() / "plans.csv");
+        ADD_FAILURE() << "folder read";
+    } catch (const fs::filesystem_error& error) {
+        EXPECT_EQ(error.code(), std::errc::is_a_directory);
+    }
+    // A symbolic link to a plan is followed.
+    const fs::path plan = folder.path() / "plan.csv";
+    std::ofstream(plan) << "header\n";
+    fs::create_symlink(plan, folder.path() / "link.csv");
+    EXPECT_EQ(read(folder.path() / "link.csv"), read(plan));
 }
 
 }  // namespace

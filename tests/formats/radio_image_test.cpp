@@ -88,6 +88,10 @@ TEST(RadioImageTest, DecodingErrors) {
         return channel.substr(0, start) + value + channel.substr(end);
     };
     ASSERT_NO_THROW(decodeRadioImage(plan(channel)));
+    // Keys the reader ignores may nest a little deeper than the plan itself.
+    ASSERT_NO_THROW(
+        decodeRadioImage(plan(channel, "\"2026-12-03T22:05:00Z\"",
+                              R"("formatVersion": 2, "model": "ZP5K", "notes": [[[[[[[1]]]]]]])")));
 
     struct Case {
         std::string text;
@@ -135,6 +139,12 @@ TEST(RadioImageTest, DecodingErrors) {
         {plan(channel + ", " + withField("id", "2") + ", " + channel), K::duplicateId,
          "The plan file holds more than one channel with the id 1."},
         {plan("3"), K::notAnObject, "Channel 1 of the plan file is not a JSON object."},
+        // Millions of "[" are refused before they take memory, as is one level past the limit.
+        {std::string(16 * 1024 * 1024, '['), K::invalidJSON,
+         "The plan file nests its lists and objects far deeper than a plan does."},
+        {plan(channel, "\"2026-12-03T22:05:00Z\"",
+              R"("formatVersion": 2, "model": "ZP5K", "notes": [[[[[[[[1]]]]]]]])"),
+         K::invalidJSON, "The plan file nests its lists and objects far deeper than a plan does."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -7,6 +7,7 @@
 
 #include "link/frames.hpp"
 #include "link/norix_serial_error.hpp"
+#include "link/wire_time.hpp"
 #include "scripted_port.hpp"
 
 namespace ferrolink {
@@ -139,6 +140,42 @@ TEST(NRNPStreamTest, FrameCompletedByTheReadAtTheDeadlineIsReturned) {
     NRNPStream stream(port, clock);
     EXPECT_EQ(stream.nextFrame(0.003), b);
     EXPECT_EQ(clock.now(), 3ms);
+}
+
+// A reply comes in byte by byte at the wire's rate, as from a radio on a pseudo-terminal: once
+// its header gives its length, the stream sleeps through the rest of it instead of waking for
+// every byte, and still has it within a byte's time of its last byte.
+TEST(NRNPStreamTest, AReplyPacedByTheWireIsTakenInFewReads) {
+    const Bytes readReply = nrnp(nrcp(0x81C7, Bytes(213, 0x5A)));  // 232 bytes, as a block's
+    const Bytes acknowledgement = nrnp(nrcp(0x81C8, Bytes(13, 0x00)));
+    const struct {
+        const char* name;
+        Bytes frame;
+        std::size_t pauseAfter;  // bytes before a pause in the middle; 0 for none
+        Duration pause;
+        int reads;  // at most
+    } cases[] = {
+        {"a block of memory", readReply, 0, 0ms, 4},
+        {"a write acknowledgement", acknowledgement, 0, 0ms, 4},
+        {"the connection acknowledgement", connectReply(), 0, 0ms, 4},
+        {"a block with a pause in its header", readReply, 5, 3ms, 6},
+        {"a block with a pause in its payload", readReply, 100, 5ms, 6},
+    };
+    const Duration byteTime = wireTime(1);
+    for (const auto& c : cases) {
+        sim::VirtualClock clock;
+        test_link::ScriptedPort port(clock);
+        Duration at = 3ms;
+        for (std::size_t i = 0; i < c.frame.size(); ++i) {
+            at += byteTime + (i == c.pauseAfter && i > 0 ? c.pause : 0ms);
+            port.arrive(at, {c.frame[i]});
+        }
+        NRNPStream stream(port, clock);
+        EXPECT_EQ(stream.nextFrame(0.25), c.frame) << c.name;
+        EXPECT_LE(port.reads, c.reads) << c.name;
+        EXPECT_GE(clock.now(), at) << c.name;
+        EXPECT_LT(clock.now(), at + byteTime) << c.name;
+    }
 }
 
 TEST(NRNPStreamTest, ReadErrorIsConfigureFailed) {

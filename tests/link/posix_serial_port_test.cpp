@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
 #include "support/temp_folder.hpp"
@@ -132,6 +133,9 @@ TEST(PosixSerialPortTest, LineSettingsLeaveRaw115200EightDataTwoStopBits) {
     ASSERT_EQ(::tcsetattr(port.descriptor(), TCSANOW, &before), 0);
 
     ASSERT_EQ(port.applyLineSettings(), 0);
+    // A pseudo-terminal has no serial settings: it refuses low latency, and the settings above
+    // are applied all the same.
+    EXPECT_FALSE(requestLowLatency(port.descriptor()));
 
     termios after{};
     ASSERT_EQ(::tcgetattr(port.descriptor(), &after), 0);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +19,10 @@
 #include <string>
 #include <thread>
 
+#include "formats/file_kind_error.hpp"
 #include "support/file_contents.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ferrolink {
@@ -332,6 +335,208 @@ TEST(WriteFileAtomicallyTest, AKilledSaveLeavesEachPlanOldOrNewAndWhole) {
     for (const auto& [name, entry] : entriesOf(temp.path())) {
         EXPECT_TRUE(name == "a.json" || name == "b.csv" || name[0] == '.') << name;
     }
+}
+
+/// What a save must never replace: each stays exactly as it was, and the save fails with the
+/// reason and the path before anything is written.
+TEST(WriteFileAtomicallyTest, NeverReplacesWhatIsNotAWritablePlan) {
+    test_support::TempFolder temp;
+    const fs::path backup = temp.path() / "ZP5K-20261213-021629.norixraw";
+    writeRecordFile(backup, patterned(130'000, 1));
+    const fs::path readOnlyPlan = temp.path() / "kept.csv";
+    writeFileAtomically(readOnlyPlan, "a plan kept read-only");
+    fs::permissions(readOnlyPlan, fs::perms::owner_read | fs::perms::group_read);
+    struct Case {
+        std::string kind;
+        fs::path path;
+        std::error_code error;
+    };
+    std::vector<Case> cases{
+        {"read-only backup", backup, FileKindError::readOnly},
+        {"read-only plan", readOnlyPlan, FileKindError::readOnly},
+    };
+    for (const auto& special : test_support::makeSpecialFiles(temp.path(), "plan.json")) {
+        cases.push_back({special.kind, special.path, FileKindError::notRegular});
+    }
+    for (const Case& c : cases) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(c.path.c_str(), &before), 0) << c.kind;
+        const auto entriesBefore = temp.files();
+        try {
+            writeFileAtomically(c.path, "{\"channels\": []}");
+            ADD_FAILURE() << c.kind << ": replaced";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.code(), c.error) << c.kind;
+            EXPECT_EQ(error.path1(), c.path) << c.kind;
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.path.c_str(), &after), 0) << c.kind;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.kind;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.kind;
+        EXPECT_EQ(after.st_size, before.st_size) << c.kind;
+        EXPECT_EQ(temp.files(), entriesBefore) << c.kind;
+    }
+    EXPECT_EQ(contentsOf(backup), patterned(130'000, 1));
+}
+
+/// Hidden temporary files that killed saves left behind go once they are a day old, the next time
+/// a record is saved beside them; nothing else in the folder is touched.
+TEST(RecordFileTest, ASaveRemovesTemporariesKilledSavesLeftADayAgo) {
+    test_support::TempFolder temp;
+    const fs::path folder = temp.path();
+    const auto make = [&](const std::string& name, std::chrono::hours age) {
+        const fs::path path = folder / name;
+        writeFileAtomically(path, "left over");
+        timeval times[2]{};
+        ::gettimeofday(&times[0], nullptr);
+        times[0].tv_sec -= std::chrono::duration_cast<std::chrono::seconds>(age).count();
+        times[1] = times[0];
+        EXPECT_EQ(::utimes(path.c_str(), times), 0);
+    };
+    const std::vector<std::string> stale{".ZP5K-20261203-220500.norixraw.Ab12Cd",
+                                         ".ZP5K-20261203-220500.json.x9Y8z7",
+                                         ".ZP5K-20261203-220500-pending.json.QQQQQQ"};
+    const std::vector<std::string> kept{
+        ".ZP5K-20261203-220501.norixraw.Ab12Cd",  // killed an hour ago: may still be someone's
+        ".notes.txt.Ab12Cd",                      // not a record's name
+        ".ZP5K-20261203-220500.norixraw.Ab12C",   // not the pattern
+        "ZP5K-20261203-220500.json.Ab12Cd",       // not hidden
+    };
+    for (const auto& name : stale) {
+        make(name, std::chrono::hours(25));
+    }
+    make(kept[0], std::chrono::hours(1));
+    for (std::size_t index = 1; index < kept.size(); ++index) {
+        make(kept[index], std::chrono::hours(24 * 30));
+    }
+    fs::create_directory(folder / ".ZP5K-20261203-220502.json.AAAAAA");
+
+    writeRecordFiles({{folder / "ZP5K-20261213-021629.norixraw", patterned(100, 1)},
+                      {folder / "ZP5K-20261213-021629.json", "{}"}});
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {".ZP5K-20261203-220502.json.AAAAAA",
+                                     "ZP5K-20261213-021629.json", "ZP5K-20261213-021629.norixraw"});
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> found;
+    for (const auto& [name, entry] : entriesOf(folder)) {
+        found.push_back(name);
+    }
+    EXPECT_EQ(found, expected);
+}
+
+/// A disk that takes `delay` for every flush, for the process that sets it.
+void slowDisk(std::chrono::milliseconds delay) {
+    fileWritingOptions().flush = [delay](int fd) {
+        std::this_thread::sleep_for(delay);
+        return ::fsync(fd);
+    };
+}
+
+/// What kills left in a folder of record pairs.
+struct KillOutcome {
+    int completePairs = 0;
+    /// Images (backup images, pending targets) named without the file that names them.
+    int unfinishedPairs = 0;
+    int hiddenFiles = 0;
+};
+
+/// Kills, at random moments, a process that saves record pairs over and over on a slow disk
+/// (backup image and manifest, pending target and record, alternately), then checks every name
+/// in `folder`: a file under a record's name is whole and read-only, and the file that names the
+/// other never stands without it. Returns what was found.
+KillOutcome killPairSaves(const fs::path& folder, bool unnamedTemporaries, int kills) {
+    constexpr auto flushDelay = std::chrono::milliseconds(10);
+    const Bytes image = patterned(130'000, 5);
+    const std::string manifest(3'000, 'm');
+    const unsigned seed = 20261213;
+    std::mt19937 random(seed);
+    // A pair save flushes three times; the kills spread over about three saves.
+    std::uniform_int_distribution<int> delayMicroseconds(0, 9 * 10'000);
+    for (int kill = 0; kill < kills; ++kill) {
+        const auto killAfter = std::chrono::microseconds(delayMicroseconds(random));
+        const pid_t child = ::fork();
+        if (child < 0) {
+            ADD_FAILURE() << "fork";
+            return {};
+        }
+        if (child == 0) {
+            slowDisk(flushDelay);
+            fileWritingOptions().unnamedTemporaries = unnamedTemporaries;
+            try {
+                for (int save = 0;; ++save) {
+                    const std::string stem =
+                        folder / ("ZP5K-" + std::to_string(kill) + "-" + std::to_string(save));
+                    if (save % 2 == 0) {
+                        writeRecordFiles({{stem + ".norixraw", image}, {stem + ".json", manifest}});
+                    } else {
+                        writeRecordFiles({{stem + "-pending-target.norixraw", image},
+                                          {stem + "-pending.json", manifest}});
+                    }
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        std::this_thread::sleep_for(killAfter);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself";
+    }
+
+    KillOutcome outcome;
+    const auto entries = entriesOf(folder);
+    for (const auto& [name, entry] : entries) {
+        if (name.front() == '.') {
+            ++outcome.hiddenFiles;
+            continue;
+        }
+        const bool isImage = name.ends_with(".norixraw");
+        EXPECT_EQ(entry.contents, isImage ? image : Bytes(manifest.begin(), manifest.end()))
+            << "seed " << seed << ": " << name << " is not whole";
+        EXPECT_EQ(entry.mode, 0444u) << name;
+        const std::string naming = isImage ? (name.ends_with("-pending-target.norixraw")
+                                                  ? name.substr(0, name.size() - 16) + ".json"
+                                                  : name.substr(0, name.size() - 9) + ".json")
+                                           : std::string();
+        if (isImage) {
+            const bool named = entries.contains(naming);
+            (named ? outcome.completePairs : outcome.unfinishedPairs) += 1;
+        } else {
+            const std::string named = name.ends_with("-pending.json")
+                                          ? name.substr(0, name.size() - 5) + "-target.norixraw"
+                                          : name.substr(0, name.size() - 5) + ".norixraw";
+            EXPECT_TRUE(entries.contains(named)) << name << " names an image that is not there";
+        }
+    }
+    return outcome;
+}
+
+TEST(RecordFileKillTest, AKilledSaveOnASlowDiskLeavesNoName) {
+    test_support::TempFolder temp;
+    const int probe = ::open(temp.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) {
+        GTEST_SKIP() << "this file system has no unnamed temporary files";
+    }
+    ::close(probe);
+    const KillOutcome outcome = killPairSaves(temp.path(), true, 20);
+    EXPECT_EQ(outcome.hiddenFiles, 0);
+    EXPECT_GT(outcome.completePairs, 0)
+        << "no save completed before a kill: the waits are too short";
+    RecordProperty("complete_pairs", outcome.completePairs);
+    RecordProperty("unfinished_pairs", outcome.unfinishedPairs);
+}
+
+/// Without unnamed temporary files a kill can leave a hidden temporary file, never a partial file
+/// under a record's name; the next save removes it once it is a day old.
+TEST(RecordFileKillTest, WithoutUnnamedFilesAKillLeavesAtMostAHiddenFile) {
+    test_support::TempFolder temp;
+    const KillOutcome outcome = killPairSaves(temp.path(), false, 20);
+    EXPECT_GT(outcome.completePairs, 0)
+        << "no save completed before a kill: the waits are too short";
+    RecordProperty("complete_pairs", outcome.completePairs);
+    RecordProperty("unfinished_pairs", outcome.unfinishedPairs);
+    RecordProperty("hidden_files", outcome.hiddenFiles);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "formats/file_kind_error.hpp"
 #include "formats/file_reading.hpp"
 #include "link/radio_read.hpp"
 #include "programming/company_write.hpp"
@@ -15,6 +16,7 @@
 #include "support/file_contents.hpp"
 #include "support/printers.hpp"
 #include "support/simulated_link.hpp"
+#include "support/special_files.hpp"
 
 namespace ferrolink::NorixSerialReader {
 namespace {
@@ -157,6 +159,57 @@ TEST_F(DamagedRecordTest, NotJSONOrAMissingFile) {
     const fs::path copy = link.backups.path() / "copy-pending.json";
     std::ofstream(copy) << document.dump(2);
     EXPECT_THROW(loadPendingVerification(copy), fs::filesystem_error);
+}
+
+TEST_F(DamagedRecordTest, NestedFarDeeperThanARecordIsRefused) {
+    document["notes"] = nlohmann::json::parse("[[[[[[[[1]]]]]]]]");
+    expectRefused(PendingRecordError::Kind::malformed,
+                  "The pending-verification record " +
+                      (link.backups.path() / "copy-pending.json").string() +
+                      " cannot be used: it is not a JSON object.");
+}
+
+TEST_F(DamagedRecordTest, ARecordOrItsTargetThatIsNoRegularFileFailsAtOnce) {
+    const auto specials = test_support::makeSpecialFiles(link.backups.path(), "pending.json");
+    for (const auto& special : specials) {
+        try {
+            loadPendingVerification(special.path);
+            ADD_FAILURE() << special.kind << " loaded";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.code(), FileKindError::notRegular) << special.kind;
+        }
+        document["program_target"] = special.path.string();
+        const fs::path copy = link.backups.path() / "copy-pending.json";
+        fs::remove(copy);
+        std::ofstream(copy) << document.dump(2);
+        try {
+            loadPendingVerification(copy);
+            ADD_FAILURE() << special.kind << " target loaded";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.code(), FileKindError::notRegular) << special.kind;
+            EXPECT_EQ(error.path1(), special.path);
+        }
+    }
+}
+
+/// A record named from its own folder, holding paths relative to it, comes back with absolute
+/// paths, so that what is named from them (the read-back, the report) is named absolutely too.
+TEST_F(DamagedRecordTest, PathsComeBackAbsolute) {
+    const fs::path folder = link.backups.path();
+    document["before_backup"] = pending.before.backupURL.filename().string();
+    document["before_manifest"] = pending.before.manifestURL.filename().string();
+    document["program_target"] =
+        fs::path(document["program_target"].get<std::string>()).filename().string();
+    std::ofstream(folder / "relative-pending.json") << document.dump(2);
+
+    const fs::path working = fs::current_path();
+    fs::current_path(folder);
+    NorixPendingVerification loaded;
+    EXPECT_NO_THROW(loaded = loadPendingVerification("relative-pending.json"));
+    fs::current_path(working);
+    EXPECT_EQ(loaded, pending);
+    EXPECT_EQ(loaded.before.backupURL, pending.before.backupURL);
+    EXPECT_TRUE(loaded.before.manifestURL.is_absolute());
 }
 
 }  // namespace

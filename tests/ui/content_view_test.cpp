@@ -112,12 +112,8 @@ TEST(ContentView, ReturnReadsThenProgramPulsesUntilAnotherCableIsChosen) {
 
 TEST(ContentView, DuringAReadTheIndicatorTurnsAndCounts) {
     WindowFixture window;
-    ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
-    ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
     // Held once long enough for the workspace to publish the blocks that follow, then again.
-    window.gate.pauseAtWrite(100);
-    ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
-    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    ASSERT_NO_FATAL_FAILURE(window.startReadHeldAt(100));
     QTest::qWait(80);
     window.gate.pauseAtWrite(300);
     window.gate.release();
@@ -277,6 +273,13 @@ TEST(ContentView, EveryControlIsNamedAsItIsLabelled) {
         ASSERT_TRUE(picker) << name.toStdString();
         EXPECT_TRUE(qobject_cast<QComboBox*>(picker->object()));
     }
+    // On the screen, the radio type picker's label shows; the cable picker's entries say enough.
+    QAccessibleInterface* typeLabel =
+        findAccessible(&window.window(), QStringLiteral("Radio type"), QAccessible::StaticText);
+    ASSERT_TRUE(typeLabel);
+    EXPECT_TRUE(static_cast<QWidget*>(typeLabel->object())->isVisible());
+    EXPECT_FALSE(findAccessible(&window.window(), QStringLiteral("Programming cable"),
+                                QAccessible::StaticText));
 
     // Pressed through the accessibility interface, they act.
     ASSERT_TRUE(window.press(QStringLiteral("Channel Announce")));

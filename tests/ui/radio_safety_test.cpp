@@ -92,11 +92,7 @@ TEST(RadioSafety, ClosingIsRefusedWhileARadioIsReadAndConfirmedForAnUnverifiedWr
         asked.push_back(question);
         return answer;
     });
-    ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
-    ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
-    window.gate.pauseAtWrite(100);
-    ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
-    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    ASSERT_NO_FATAL_FAILURE(window.startReadHeldAt(100));
 
     EXPECT_FALSE(window.window().close());
     EXPECT_TRUE(window.window().isVisible());

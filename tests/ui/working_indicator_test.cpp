@@ -35,6 +35,21 @@ TEST(WorkingIndicator, AnnouncesTheActivityInProgress) {
     EXPECT_EQ(accessible->text(QAccessible::Name), "Verifying in progress");
 }
 
+TEST(WorkingIndicator, IsAProgressBarForScreenReaders) {
+    WorkingIndicator indicator;
+    indicator.setActivity(QStringLiteral("Writing"));
+    indicator.setProgress(312, 630);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&indicator);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 312);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 630);
+    EXPECT_EQ(accessible->text(QAccessible::Value), "312 / 630");
+}
+
 TEST(WorkingIndicator, CountsBlocksOnlyWhenThereAreBlocks) {
     WorkingIndicator indicator;
     EXPECT_EQ(indicator.countText(), "");

@@ -14,6 +14,7 @@
 #include "formats/time_text.hpp"
 #include "support/file_contents.hpp"
 #include "support/printers.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_folder.hpp"
 #include "workspace_fixture.hpp"
 
@@ -245,6 +246,33 @@ TEST_F(PlanCommandsTest, AFailedWriteLeavesTheEarlierFileIntact) {
         // No temporary file is left beside it.
         EXPECT_EQ(folder.files(), std::vector<fs::path>{path});
         fs::remove(path);
+    }
+}
+
+/// The window's Save and Open meet a backup or a FIFO chosen by mistake: the backup stays as it
+/// was, the FIFO is not waited on, and the notice says why.
+TEST_F(PlanCommandsTest, NeitherReplacesABackupNorWaitsOnAFIFO) {
+    const fs::path backup = folder.path() / "ZP5K-20261213-021629.norixraw";
+    writeText(backup, std::string(130'000, 'b'));
+    fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    files.answers = {textOf(backup)};
+    workspace().saveWorkspace();
+    EXPECT_EQ(workspace().values().noticeTitle, "Could not save");
+    EXPECT_TRUE(workspace().values().noticeMessage.contains("The file is read-only"))
+        << workspace().values().noticeMessage.toStdString();
+    EXPECT_EQ(fileText(backup), std::string(130'000, 'b'));
+    EXPECT_EQ(folder.files(), std::vector<fs::path>{backup});
+
+    const auto plan = editedPlan();
+    workspace().setChannels(plan);
+    for (const auto& special : makeSpecialFiles(folder.path(), "plan.csv")) {
+        SCOPED_TRACE(special.kind);
+        files.answers = {textOf(special.path)};
+        workspace().openWorkspace();
+        EXPECT_EQ(workspace().values().noticeTitle, "Could not open plan");
+        EXPECT_TRUE(workspace().values().noticeMessage.contains("Not a regular file"))
+            << workspace().values().noticeMessage.toStdString();
+        EXPECT_EQ(workspace().channels(), plan);
     }
 }
 

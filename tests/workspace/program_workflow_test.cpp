@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "formats/rcd_codec.hpp"
 #include "link/frames.hpp"
 #include "programming/pending_record.hpp"
 #include "support/file_contents.hpp"
 #include "support/printers.hpp"
+#include "workspace/content_state.hpp"
 #include "workspace_fixture.hpp"
 
 namespace ferrolink::test_support {
@@ -108,6 +110,32 @@ TEST_P(WorkspaceModelTest, AnAcknowledgedWriteIsSavedForTheCommandLineToVerifyLa
     EXPECT_EQ(workspace().values().noticeTitle, nameOf(GetParam()) + " programming verified");
     EXPECT_TRUE(workspace().values().unverifiedWriteRecord.empty());
     EXPECT_TRUE(std::filesystem::exists(record));
+}
+
+TEST_F(WorkspaceTest, AWriteWhoseRecordCannotBeSavedStaysVerifiableInTheWindowOnly) {
+    ASSERT_NO_FATAL_FAILURE(readRadio());
+    // The record's name is taken, and records never replace a file.
+    std::filesystem::path taken = workspace().values().liveResults.at(RadioModel::zp5k).backupURL;
+    taken.replace_filename(taken.stem().string() + "-pending.json");
+    std::ofstream(taken) << "taken";
+    ASSERT_NO_FATAL_FAILURE(program());
+
+    const WorkspaceValues& values = workspace().values();
+    EXPECT_TRUE(values.showingProgramComplete);
+    EXPECT_TRUE(values.unverifiedWriteRecord.empty());
+    EXPECT_TRUE(values.showingNotice);
+    EXPECT_TRUE(values.noticeIsFailure);
+    EXPECT_EQ(values.noticeTitle, "Verification record not saved");
+    EXPECT_TRUE(values.noticeMessage.startsWith(
+        "The write was acknowledged, but its verification record could not be saved."));
+    const CloseDecision question = closeDecision(values);
+    EXPECT_EQ(question.kind, CloseDecision::Kind::confirm);
+    EXPECT_TRUE(question.message.contains("cannot be verified")) << question.message.toStdString();
+
+    radio().powerCycle();
+    workspace().verifyPending(cable);
+    ASSERT_NO_FATAL_FAILURE(finish());
+    EXPECT_EQ(workspace().values().noticeTitle, "ZP5K programming verified");
 }
 
 TEST_F(WorkspaceTest, ChannelAnnounceCheckboxChoosesOnOrOffNeverPreserve) {

@@ -67,6 +67,7 @@ WorkspaceFixture::WorkspaceFixture(RadioModel radioModel)
             NorixSerialReader::releaseConnection(path, link.context);
         },
         &files,
+        {},  // simulated cables: no device folder
     };
     workspace_ = std::make_unique<WorkspaceModel>(std::move(environment));
 }

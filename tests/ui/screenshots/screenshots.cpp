@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
+#include "link/cable_discovery.hpp"
 #include "sim/fault_plan.hpp"
+#include "support/fake_device_tree.hpp"
 #include "support/fleet_folder.hpp"
 #include "support/window_fixture.hpp"
 #include "ui/channel_table.hpp"
@@ -66,12 +73,8 @@ TEST(Screenshots, ReadyWithProgramPulsing) {
 
 TEST(Screenshots, Reading) {
     WindowFixture window;
-    ASSERT_TRUE(window.choose(window.bar().radioTypePicker(), QStringLiteral("ZP5K")));
-    ASSERT_TRUE(window.choose(window.bar().cablePicker(), QStringLiteral("ttyUSB0")));
     // Held once long enough for the workspace to publish the blocks that follow, then again.
-    window.gate.pauseAtWrite(300);
-    ASSERT_TRUE(window.press(QStringLiteral("Read Radio")));
-    ASSERT_TRUE(waitUntil([&] { return window.gate.paused(); }));
+    ASSERT_NO_FATAL_FAILURE(window.startReadHeldAt(300));
     QTest::qWait(80);
     window.gate.pauseAtWrite(330);
     window.gate.release();
@@ -97,6 +100,36 @@ TEST(Screenshots, ReadFailed) {
     capture(window, QStringLiteral("read-failed"));
 }
 
+TEST(Screenshots, FailureNotice) {
+    WindowFixture window;
+    window.read();
+    window.link.radio().faults().replies.push_back(sim::ReplyFault::silence(sim::RequestMatch{}));
+    ASSERT_TRUE(window.press(QStringLiteral("Program")));
+    ASSERT_TRUE(waitUntil([&] { return window.view().notice() != nullptr; }));
+    QTest::qWait(50);
+    const QString file = folder() + QStringLiteral("/notice-failure.png");
+    ASSERT_TRUE(window.view().notice()->grab().save(file)) << file.toStdString();
+    std::printf("%s\n", file.toLocal8Bit().constData());
+}
+
+TEST(Screenshots, CloseWithAnUnverifiedWrite) {
+    WindowFixture window;
+    window.readAndProgram();
+    // The question is a dialog of its own: saved, then answered "Cancel", once it shows.
+    bool saved = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* question = qobject_cast<QMessageBox*>(top);
+            if (question && question->isVisible()) {
+                saved = question->grab().save(folder() + QStringLiteral("/close-unverified.png"));
+                question->reject();
+            }
+        }
+    });
+    EXPECT_FALSE(window.window().close());
+    EXPECT_TRUE(saved);
+}
+
 TEST(Screenshots, AdvancedWithTheTable) {
     WindowFixture window;
     window.read();
@@ -105,6 +138,64 @@ TEST(Screenshots, AdvancedWithTheTable) {
     ChannelTable& table = window.advanced().table();
     table.scrollTo(table.model()->index(11, 0), QAbstractItemView::PositionAtTop);
     capture(window, QStringLiteral("advanced"));
+}
+
+/// The picker's list open, with the tooltip of its entry `row`, drawn over the window at their
+/// places on the screen.
+QPixmap pickerWithTooltip(QMainWindow& top, QComboBox& picker, int row) {
+    picker.showPopup();
+    QTest::qWait(100);
+    QAbstractItemView& list = *picker.view();
+    list.setCurrentIndex(list.model()->index(row, 0));  // the entry under the pointer
+    const QRect entry = list.visualRect(list.model()->index(row, 0));
+    QToolTip::showText(list.viewport()->mapToGlobal(entry.center()),
+                       picker.itemData(row, Qt::ToolTipRole).toString(), list.viewport());
+    QTest::qWait(200);
+    std::vector<QWidget*> layers{&top, list.window()};
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            layers.push_back(widget);
+        }
+    }
+    QRect bounds;
+    for (QWidget* layer : layers) {
+        bounds |= QRect(layer->mapToGlobal(QPoint(0, 0)), layer->size());
+    }
+    QPixmap shot(bounds.size());
+    shot.fill(Qt::darkGray);
+    QPainter painter(&shot);
+    for (QWidget* layer : layers) {
+        painter.drawPixmap(layer->mapToGlobal(QPoint(0, 0)) - bounds.topLeft(), layer->grab());
+    }
+    return shot;
+}
+
+TEST(Screenshots, CablePickerTooltip) {
+    test_support::FakeDeviceTree fake;
+    fake.addDevice("ttyUSB0");
+    fake.addDevice("ttyUSB1");
+    fake.addStableName("ttyUSB0", "usb-Maker_Cable_FL0001-if00-port0");
+    fake.addStableName("ttyUSB1", "usb-Maker_Cable_FL0002-if00-port0");
+    test_support::SimulatedLink link(RadioModel::zp5k);
+    test_support::ScriptedFiles files;
+    WorkspaceEnvironment environment;
+    environment.radio = link.context;
+    environment.deviceNames = [&fake] { return deviceNames(fake.devices()); };
+    environment.files = &files;
+    environment.deviceFolder = fake.devices();
+    FerrolinkApp app(std::move(environment));
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    QMainWindow& top = app.window();
+    top.resize(top.sizeHint());
+    QTest::qWait(50);
+
+    const QPixmap shot = pickerWithTooltip(top, app.content().mainBar().cablePicker(), 2);
+    QDir().mkpath(folder());
+    const QString file = folder() + QStringLiteral("/cable-picker-tooltip.png");
+    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    std::printf("%s %dx%d\n", file.toLocal8Bit().constData(), shot.width(), shot.height());
+    app.content().mainBar().cablePicker().hidePopup();
 }
 
 TEST(Screenshots, FleetRecords) {

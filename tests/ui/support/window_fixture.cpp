@@ -79,6 +79,14 @@ void WindowFixture::read(const QString& model, const QString& cable) {
     ASSERT_TRUE(waitUntilIdle());
 }
 
+void WindowFixture::startReadHeldAt(int write) {
+    ASSERT_TRUE(choose(bar().radioTypePicker(), QStringLiteral("ZP5K")));
+    ASSERT_TRUE(choose(bar().cablePicker(), QStringLiteral("ttyUSB0")));
+    gate.pauseAtWrite(write);
+    ASSERT_TRUE(press(QStringLiteral("Read Radio")));
+    ASSERT_TRUE(waitUntil([this] { return gate.paused(); }));
+}
+
 void WindowFixture::readAndProgram() {
     read();
     ASSERT_TRUE(workspace().values().autoReadyModel);

@@ -50,6 +50,9 @@ struct WindowFixture {
     /// Chooses the model and cable and reads the radio through the window.
     void read(const QString& model = QStringLiteral("ZP5K"),
               const QString& cable = QStringLiteral("ttyUSB0"));
+    /// Chooses the ZP5K on "ttyUSB0" and starts a read through the window, held by the gate at its
+    /// `write`-th request (see PortGate); release the gate to let it go on.
+    void startReadHeldAt(int write);
     /// Reads, then programs through the window; the "Complete" panel is left showing.
     void readAndProgram();
 

@@ -1,0 +1,90 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "link/norix_serial_error.hpp"
+#include "link/posix_serial_port.hpp"
+#include "support/pty_pair.hpp"
+
+namespace ferrolink {
+namespace {
+
+using test_support::PtyPair;
+
+const std::string inUseText =
+    "The programming cable is in use by another program. Wait until it has finished with the "
+    "radio, or close it, then try again. Nothing was sent to the radio.";
+
+/// What opening `path` gives: "opened", or the error's text.
+std::string openOutcome(const std::string& path) {
+    try {
+        PosixSerialPort port(path);
+        return "opened";
+    } catch (const NorixSerialError& error) {
+        return error.kind() == NorixSerialError::Kind::openFailed ? error.what() : "other error";
+    }
+}
+
+/// The outcome of opening `path` in another process, as the superuser (when the tests run as
+/// one) or as the unprivileged user "nobody".
+std::string openOutcomeInAnotherProcess(const std::string& path, bool unprivileged) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string text = "opened";
+        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            text = "no setuid";
+        } else {
+            text = openOutcome(path);
+        }
+        [[maybe_unused]] const auto written = ::write(channel[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
+TEST(CableLockTest, TwoPortsOnOneCableTheSecondIsRefusedUntilTheFirstCloses) {
+    PtyPair pty;
+    std::optional<PosixSerialPort> first(std::in_place, pty.slavePath());
+    EXPECT_EQ(openOutcome(pty.slavePath()), inUseText);
+    first.reset();
+    EXPECT_EQ(openOutcome(pty.slavePath()), "opened");
+}
+
+TEST(CableLockTest, AnotherProcessIsRefusedWhileTheCableIsHeldAndServedAfter) {
+    PtyPair pty;
+    // A process without privileges meets the terminal's exclusive mode; the superuser passes it.
+    pty.openToEveryone();
+    std::optional<PosixSerialPort> held(std::in_place, pty.slavePath());
+    // The lock stops another Ferrolink process whatever its privileges; the terminal's exclusive
+    // mode stops an unprivileged one already at its open.
+    for (const bool unprivileged : {false, true}) {
+        EXPECT_EQ(openOutcomeInAnotherProcess(pty.slavePath(), unprivileged), inUseText)
+            << "unprivileged " << unprivileged;
+    }
+    held.reset();
+    // The exclusive mode ends with the port, although the terminal lives on.
+    for (const bool unprivileged : {false, true}) {
+        EXPECT_EQ(openOutcomeInAnotherProcess(pty.slavePath(), unprivileged), "opened")
+            << "unprivileged " << unprivileged;
+    }
+}
+
+}  // namespace
+}  // namespace ferrolink
