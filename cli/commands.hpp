@@ -20,6 +20,9 @@ void addVerifyCommand(CLI::App& app, Environment& environment, Action& action);
 /// plan validate|convert|standard: the plan files.
 void addPlanCommand(CLI::App& app, Environment& environment, Action& action);
 
+/// records: the fleet's ledger over the record folders.
+void addRecordsCommand(CLI::App& app, Environment& environment, Action& action);
+
 /// The commands that need no simulated radio: all of the above.
 std::vector<CommandRegistration> machineCommands();
 

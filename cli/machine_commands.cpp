@@ -3,7 +3,8 @@
 namespace ferrolink::cli {
 
 std::vector<CommandRegistration> machineCommands() {
-    return {addPortsCommand, addReadCommand, addProgramCommand, addVerifyCommand, addPlanCommand};
+    return {addPortsCommand, addReadCommand, addProgramCommand, addVerifyCommand, addPlanCommand,
+            addRecordsCommand};
 }
 
 }  // namespace ferrolink::cli

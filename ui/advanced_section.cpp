@@ -7,6 +7,7 @@
 
 #include "ui/channel_table.hpp"
 #include "ui/colors.hpp"
+#include "ui/fleet_records_window.hpp"
 #include "ui/plan_issues_list.hpp"
 #include "ui/symbols.hpp"
 #include "workspace/content_state.hpp"
@@ -87,6 +88,9 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     QAction* exportCsv = moreMenu_->addAction(QStringLiteral("Export CSV"));
     connect(importCsv, &QAction::triggered, this, [this] { workspace_.openWorkspace(); });
     connect(exportCsv, &QAction::triggered, this, [this] { workspace_.exportCSV(); });
+    QAction* fleetRecords = moreMenu_->addAction(QStringLiteral("Fleet Records\u2026"));
+    connect(fleetRecords, &QAction::triggered, this,
+            [this] { openFleetRecords(workspace_, window()); });
 
     auto* status = new QHBoxLayout;
     status->setSpacing(6);

@@ -15,6 +15,8 @@
 
 namespace ferrolink {
 
+class FleetRecordsModel;
+
 /// The one long-lived object of the program: every value the window shows and every value the
 /// read, program and verify workflows hand to each other (`values()`), and every operation the
 /// window calls. Values are read and written on the interface thread; an operation, or the
@@ -82,6 +84,11 @@ public:
     void saveWorkspace();
     void openWorkspace();
     void exportCSV();
+
+    // Fleet records.
+    /// A new table of the fleet ledger of the backup folder and its cable subfolders, not read
+    /// yet; the caller owns it.
+    FleetRecordsModel* makeFleetRecords() const;
 
 signals:
     /// After an operation or an outcome changed any field: once for all it changed.

@@ -18,10 +18,13 @@
 #include "link/cable_discovery.hpp"
 #include "sim/fault_plan.hpp"
 #include "support/fake_device_tree.hpp"
+#include "support/fleet_folder.hpp"
 #include "support/window_fixture.hpp"
 #include "ui/channel_table.hpp"
+#include "ui/fleet_records_window.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/result_panel.hpp"
+#include "workspace/fleet_records_model.hpp"
 
 namespace ferrolink {
 namespace {
@@ -193,6 +196,38 @@ TEST(Screenshots, CablePickerTooltip) {
     ASSERT_TRUE(shot.save(file)) << file.toStdString();
     std::printf("%s %dx%d\n", file.toLocal8Bit().constData(), shot.width(), shot.height());
     app.content().mainBar().cablePicker().hidePopup();
+}
+
+TEST(Screenshots, FleetRecords) {
+    WindowFixture window;
+    const std::filesystem::path backups = window.link.context.backupFolder;
+    for (int cable = 0; cable < 2; ++cable) {
+        test_support::FleetFolder fleet(backups / ("ttyUSB" + std::to_string(cable)));
+        for (int i = cable; i < 24; i += 2) {
+            const RadioModel model = i % 3 == 0 ? RadioModel::zp5ki : RadioModel::zp5k;
+            const std::string serial =
+                (model == RadioModel::zp5k ? "5K26041" : "KI26093") + std::to_string(10 + i);
+            const auto before = fleet.read(model, serial);
+            if (i % 7 != 5) {
+                fleet.write(before);
+            }
+            if (i % 7 != 5 && i % 5 != 2) {
+                fleet.verify(before);
+            }
+        }
+    }
+    window.advanced().moreMenu().actions().back()->trigger();
+    auto* records = window.window().findChild<FleetRecordsWindow*>();
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !records->model().isLoading(); }));
+    QTest::qWait(50);
+    QDir().mkpath(folder());
+    const QString file = folder() + QStringLiteral("/fleet-records.png");
+    ASSERT_TRUE(records->grab().save(file)) << file.toStdString();
+    records->notVerifiedOnly().click();
+    QTest::qWait(50);
+    ASSERT_TRUE(records->grab().save(folder() + QStringLiteral("/fleet-records-not-verified.png")));
+    std::printf("%s %dx%d\n", file.toLocal8Bit().constData(), records->width(), records->height());
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "records/identity_fields.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace ferrolink::records {
+
+namespace {
+
+constexpr std::string_view separator = " \u00B7 ";
+
+std::vector<std::string_view> piecesOf(std::string_view identity) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const std::size_t at = identity.find(separator);
+        pieces.push_back(identity.substr(0, at));
+        if (at == std::string_view::npos) {
+            return pieces;
+        }
+        identity.remove_prefix(at + separator.size());
+    }
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isVersion(std::string_view piece) {
+    if (piece.starts_with('V') || piece.starts_with('v')) {
+        piece.remove_prefix(1);
+    }
+    if (piece.empty() || !isDigit(piece.front()) || !isDigit(piece.back()) ||
+        piece.find('.') == std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (piece[i] == '.' ? !isDigit(piece[i - 1]) : !isDigit(piece[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isModelCode(std::string_view piece) {
+    static constexpr std::array<std::string_view, 4> codes{"ZP5K", "ZP5Ki", "N0000i", "N0200i"};
+    return std::find(codes.begin(), codes.end(), piece) != codes.end();
+}
+
+}  // namespace
+
+IdentityFields identityFields(std::string_view identity) {
+    IdentityFields fields;
+    std::string_view serial;
+    std::ptrdiff_t serialDigits = 0;
+    for (std::string_view piece : piecesOf(identity)) {
+        if (fields.firmware.empty() && isVersion(piece)) {
+            fields.firmware = std::string(piece);
+            continue;
+        }
+        if (isModelCode(piece)) {
+            continue;
+        }
+        const std::ptrdiff_t digits = std::count_if(piece.begin(), piece.end(), isDigit);
+        if (digits > serialDigits) {
+            serial = piece;
+            serialDigits = digits;
+        }
+    }
+    fields.serial = serialDigits > 0 ? std::string(serial) : std::string(identity);
+    return fields;
+}
+
+}  // namespace ferrolink::records

@@ -1,0 +1,129 @@
+#include "records/record_names.hpp"
+
+#include <array>
+#include <utility>
+
+namespace ferrolink::records {
+
+namespace {
+
+struct Ending {
+    RecordFileKind kind;
+    std::string_view text;
+};
+
+// Longest first: "-pending.json" and "-verified.json" also end in ".json".
+constexpr std::array<Ending, 6> endings{{
+    {RecordFileKind::pendingTarget, "-pending-target.norixraw"},
+    {RecordFileKind::reportTarget, "-target.norixraw"},
+    {RecordFileKind::pendingRecord, "-pending.json"},
+    {RecordFileKind::report, "-verified.json"},
+    {RecordFileKind::backupImage, ".norixraw"},
+    {RecordFileKind::backupManifest, ".json"},
+}};
+
+std::string_view endingOf(RecordFileKind kind) {
+    for (const Ending& ending : endings) {
+        if (ending.kind == kind) {
+            return ending.text;
+        }
+    }
+    return {};
+}
+
+bool isDigits(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// "yyyyMMdd-HHmmss".
+bool isFileStamp(std::string_view text) {
+    return text.size() == 15 && isDigits(text.substr(0, 8)) && text[8] == '-' &&
+           isDigits(text.substr(9));
+}
+
+/// The model name and "-" at the start of `stem`, or an empty view.
+std::string_view modelPrefix(std::string_view stem) {
+    for (std::string_view prefix : {"ZP5Ki-", "ZP5K-"}) {
+        if (stem.starts_with(prefix)) {
+            return prefix;
+        }
+    }
+    return {};
+}
+
+/// "<model>-<stamp>": the stem of a backup, and of the pending record made from it.
+bool isBackupStem(std::string_view stem) {
+    const std::string_view prefix = modelPrefix(stem);
+    return !prefix.empty() && isFileStamp(stem.substr(prefix.size()));
+}
+
+/// "<model>-Program-<stamp>": the stem of a program report.
+bool isReportStem(std::string_view stem) {
+    const std::string_view prefix = modelPrefix(stem);
+    if (prefix.empty()) {
+        return false;
+    }
+    const std::string_view rest = stem.substr(prefix.size());
+    return rest.starts_with("Program-") && isFileStamp(rest.substr(8));
+}
+
+bool stemFits(RecordFileKind kind, std::string_view stem) {
+    switch (kind) {
+        case RecordFileKind::backupImage:
+        case RecordFileKind::backupManifest:
+        case RecordFileKind::pendingTarget:
+        case RecordFileKind::pendingRecord:
+            return isBackupStem(stem);
+        case RecordFileKind::reportTarget:
+        case RecordFileKind::report:
+            return isReportStem(stem);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<RecordFileName> classifyRecordFileName(std::string_view name) {
+    for (const Ending& ending : endings) {
+        if (!name.ends_with(ending.text)) {
+            continue;
+        }
+        const std::string_view stem = name.substr(0, name.size() - ending.text.size());
+        if (stemFits(ending.kind, stem)) {
+            return RecordFileName{ending.kind, std::string(stem)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string partnerName(const RecordFileName& file) {
+    static constexpr std::array<std::pair<RecordFileKind, RecordFileKind>, 3> pairs{{
+        {RecordFileKind::backupImage, RecordFileKind::backupManifest},
+        {RecordFileKind::pendingTarget, RecordFileKind::pendingRecord},
+        {RecordFileKind::reportTarget, RecordFileKind::report},
+    }};
+    for (const auto& [image, document] : pairs) {
+        if (file.kind == image) {
+            return file.stem + std::string(endingOf(document));
+        }
+        if (file.kind == document) {
+            return file.stem + std::string(endingOf(image));
+        }
+    }
+    return {};
+}
+
+bool isRecordDocument(RecordFileKind kind) {
+    return kind == RecordFileKind::backupManifest || kind == RecordFileKind::pendingRecord ||
+           kind == RecordFileKind::report;
+}
+
+}  // namespace ferrolink::records

@@ -1,0 +1,142 @@
+// records: the fleet's ledger in a terminal, as CSV and as JSON, and its exit statuses.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "cli_bench.hpp"
+#include "formats/csv_codec.hpp"
+#include "support/fleet_folder.hpp"
+
+namespace ferrolink::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::FleetFolder;
+using testing::HasSubstr;
+
+/// A verified ZP5K, a ZP5Ki written and not verified, and a ZP5K read twice, in the backup
+/// folder; the clock starts at 2026-12-03 22:05 UTC, the tests' time zone.
+class RecordsCommandTest : public testing::Test {
+protected:
+    RecordsCommandTest() {
+        FleetFolder fleet(bench.backups());
+        const auto verified = fleet.read(RadioModel::zp5k, "5K2604117");
+        fleet.write(verified);
+        fleet.verify(verified);
+        const auto written = fleet.read(RadioModel::zp5ki, "KI2609358");
+        fleet.write(written);
+        fleet.read(RadioModel::zp5k, "5K2604120");
+        fleet.read(RadioModel::zp5k, "5K2604120");
+        firstImage = verified.backupURL;
+    }
+
+    CliBench bench;
+    fs::path firstImage;
+};
+
+TEST_F(RecordsCommandTest, ATableThatFitsEightyColumns) {
+    ASSERT_EQ(bench.run({"records"}), 0) << bench.err();
+    EXPECT_EQ(bench.out(),
+              "SERIAL     MODEL  FIRMWARE  LAST READ         LAST WRITE        VERIFIED\n"
+              "5K2604117  ZP5K   V2.14.07  2026-12-03 22:08  2026-12-03 22:07  2026-12-03 22:09\n"
+              "           report ZP5K-Program-20261203-220900-verified.json\n"
+              "5K2604120  ZP5K   V2.14.07  2026-12-03 22:13                    read only\n"
+              "KI2609358  ZP5Ki  V3.02.11  2026-12-03 22:10  2026-12-03 22:11  not verified\n"
+              "\n"
+              "3 radios: 1 verified, 1 written and not verified (KI2609358), 1 read only; 0\n"
+              "damaged files\n");
+    EXPECT_EQ(bench.err(), "");
+}
+
+TEST_F(RecordsCommandTest, AWideTerminalKeepsTheReportInTheRow) {
+    bench.setErrorTerminal(130);
+    ASSERT_EQ(bench.run({"records"}), 0);
+    EXPECT_THAT(bench.out(),
+                HasSubstr("  2026-12-03 22:09  ZP5K-Program-20261203-220900-verified.json\n"));
+}
+
+TEST_F(RecordsCommandTest, ACSVFileWithOneRowPerRadio) {
+    ASSERT_EQ(bench.run({"records", "--csv"}), 0) << bench.err();
+    const std::string csv = bench.out();
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t at = 0; at < csv.size();) {
+        const std::size_t end = csv.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends in CRLF";
+        rows.push_back(CSVCodec::parseRow(std::string_view(csv).substr(at, end - at)));
+        at = end + 2;
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_THAT(rows[0],
+                testing::ElementsAre("serial", "model", "firmware", "last_read", "last_write",
+                                     "verification", "verified_at", "report", "radio_identity"));
+    EXPECT_THAT(rows[1],
+                testing::ElementsAre(
+                    "5K2604117", "ZP5K", "V2.14.07", "2026-12-03 22:08:00", "2026-12-03 22:07:00",
+                    "verified", "2026-12-03 22:09:00",
+                    (bench.backups() / "ZP5K-Program-20261203-220900-verified.json").string(),
+                    FleetFolder::identity(RadioModel::zp5k, "5K2604117")));
+    EXPECT_EQ(rows[3][5], "not verified");
+    EXPECT_EQ(rows[3][6], "");
+    // The summary goes beside the file, not into it.
+    EXPECT_THAT(bench.err(), HasSubstr("3 radios: 1 verified"));
+}
+
+TEST_F(RecordsCommandTest, AFlippedByteFailsTheCheckWithTheFileStatus) {
+    std::string bytes;
+    {
+        std::ifstream in(firstImage, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[1000] ^= 0x40;
+    fs::permissions(firstImage, fs::perms::owner_write, fs::perm_options::add);
+    std::ofstream(firstImage, std::ios::binary | std::ios::trunc) << bytes;
+    fs::permissions(firstImage, fs::perms::owner_write, fs::perm_options::remove);
+
+    // Without the check nothing reads the images.
+    EXPECT_EQ(bench.run({"records"}), 0);
+    bench.setErrorTerminal(80);
+    ASSERT_EQ(bench.run({"records", "--check"}), 7);
+    EXPECT_THAT(bench.out(), HasSubstr(firstImage.string() + ":"));
+    EXPECT_THAT(bench.out(), HasSubstr("SHA-256 differs from its record\n    recorded "));
+    EXPECT_THAT(bench.out(), HasSubstr("1 read only; 1\ndamaged file\n"));
+    EXPECT_THAT(bench.err(), HasSubstr("Checking digests: 8 of 8 files, 1.0 of 1.0 MB\u2026"));
+
+    ASSERT_EQ(bench.run({"records", "--check", "--json"}), 7);
+    const std::vector<nlohmann::json> objects = bench.jsonLines();
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0]["serial"], "5K2604117");
+    EXPECT_EQ(objects[0]["verification"], "verified");
+    EXPECT_EQ(objects[0]["records"].size(), 4u);
+    EXPECT_EQ(objects[3]["problem"], "digest_mismatch");
+    EXPECT_EQ(objects[3]["file"], firstImage.string());
+    EXPECT_NE(objects[3]["recorded_sha256"], objects[3]["actual_sha256"]);
+}
+
+TEST_F(RecordsCommandTest, CommandLinesItRefuses) {
+    const std::vector<std::string> cases[] = {
+        {"records", "--since", "2026-02-30"},
+        {"records", "--since", "yesterday"},
+        {"records", "--json", "--csv"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.back());
+        EXPECT_EQ(bench.run(arguments), 2);
+        EXPECT_EQ(bench.out(), "");
+    }
+    EXPECT_EQ(bench.run({"records", (bench.backups() / "none").string()}), 7);
+    EXPECT_THAT(bench.err(), HasSubstr("No such file or directory"));
+}
+
+TEST_F(RecordsCommandTest, SinceADateKeepsTheRadiosOfThatDay) {
+    FleetFolder nextDay(bench.backups(),
+                        sim::VirtualClock::defaultStart() + std::chrono::hours(24));
+    nextDay.read(RadioModel::zp5k, "5K2604199");
+    ASSERT_EQ(bench.run({"records", "--since", "2026-12-04", "--json"}), 0);
+    ASSERT_EQ(bench.jsonLines().size(), 1u);
+    EXPECT_EQ(bench.jsonLines()[0]["serial"], "5K2604199");
+}
+
+}  // namespace
+}  // namespace ferrolink::cli::test

@@ -1,0 +1,69 @@
+#include "support/fleet_folder.hpp"
+
+#include "formats/rcd_codec.hpp"
+#include "formats/rcd_document.hpp"
+#include "link/backup.hpp"
+#include "link/identity.hpp"
+#include "link/read_ranges.hpp"
+#include "programming/pending_record.hpp"
+#include "programming/program_report.hpp"
+#include "sim/radio_frames.hpp"
+#include "sim/sample_image.hpp"
+
+namespace ferrolink::test_support {
+
+namespace {
+
+const Bytes& sampleImage(RadioModel model) {
+    static const Bytes zp5k = sim::makeSampleImage({.seed = 11});
+    static const Bytes zp5ki = sim::makeSampleImage({.seed = 12});
+    return model == RadioModel::zp5k ? zp5k : zp5ki;
+}
+
+}  // namespace
+
+FleetFolder::FleetFolder(std::filesystem::path folder, WallTime start) : clock_(start) {
+    context_.clock = &clock_;
+    context_.backupFolder = std::move(folder);
+}
+
+std::string FleetFolder::identity(RadioModel model, const std::string& serial) {
+    return NorixSerialReader::printableIdentity(sim::RadioFrames::identityFrame(model, serial));
+}
+
+const Bytes& FleetFolder::target(RadioModel model) {
+    static const Bytes zp5k = sim::makeSampleImage({.seed = 21});
+    static const Bytes zp5ki = sim::makeSampleImage({.seed = 22});
+    return model == RadioModel::zp5k ? zp5k : zp5ki;
+}
+
+NorixLiveReadResult FleetFolder::read(RadioModel model, const std::string& serial,
+                                      const std::string& port) {
+    clock_.advance(std::chrono::minutes(1));
+    return NorixSerialReader::saveBackup(sampleImage(model), identity(model, serial), port,
+                                         NorixSerialReader::readAddresses(model), model, context_);
+}
+
+std::filesystem::path FleetFolder::write(const NorixLiveReadResult& before,
+                                         const std::string& port) {
+    clock_.advance(std::chrono::minutes(1));
+    NorixPendingVerification pending;
+    pending.before = before;
+    pending.target = target(before.model);
+    pending.channels = RCDCodec::channels(RCDDocument(pending.target, before.model));
+    pending.acknowledgedBlocks = 630;
+    return NorixSerialReader::savePendingVerification(pending, port, context_);
+}
+
+std::filesystem::path FleetFolder::verify(const NorixLiveReadResult& before,
+                                          const std::string& port) {
+    clock_.advance(std::chrono::minutes(1));
+    const NorixLiveReadResult after = NorixSerialReader::saveBackup(
+        target(before.model), before.radioIdentity, port,
+        NorixSerialReader::readAddresses(before.model), before.model, context_);
+    clock_.advance(std::chrono::minutes(1));
+    return NorixSerialReader::saveProgramReport(before, after, target(before.model), 630, 32,
+                                                context_);
+}
+
+}  // namespace ferrolink::test_support

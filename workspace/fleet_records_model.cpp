@@ -1,0 +1,132 @@
+#include "workspace/fleet_records_model.hpp"
+
+#include "records/ledger_building.hpp"
+#include "records/radio_status.hpp"
+#include "workspace/background_work.hpp"
+
+namespace ferrolink {
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+/// What a reading hands back to the interface thread.
+struct Reading {
+    std::vector<records::LedgerRow> rows;
+    QString summary;
+    QStringList problems;
+};
+
+}  // namespace
+
+FleetRecordsModel::FleetRecordsModel(std::vector<std::filesystem::path> folders, QObject* parent)
+    : QAbstractTableModel(parent),
+      folders_(std::move(folders)),
+      work_(std::make_unique<BackgroundWork>()),
+      summary_(QStringLiteral("Reading the records\u2026")) {}
+
+FleetRecordsModel::~FleetRecordsModel() = default;
+
+void FleetRecordsModel::refresh() {
+    if (loading_) {
+        return;
+    }
+    loading_ = true;
+    work_->run<Reading>(
+        [folders = folders_] {
+            const records::FleetLedger ledger = records::buildFleetLedger(folders);
+            Reading reading;
+            reading.rows = records::ledgerRows(ledger);
+            reading.summary = text(records::summaryLine(records::summarize(ledger)));
+            for (const records::LedgerProblem& problem : ledger.problems) {
+                reading.problems.push_back(text(records::describe(problem)));
+            }
+            return reading;
+        },
+        [this](const Outcome<Reading>& outcome) {
+            beginResetModel();
+            if (outcome.value) {
+                rows_ = outcome.value->rows;
+                summary_ = outcome.value->summary;
+                problems_ = outcome.value->problems;
+            } else {
+                rows_.clear();
+                summary_ = text(outcome.failure);
+                problems_.clear();
+            }
+            endResetModel();
+            loading_ = false;
+            emit loaded();
+        });
+}
+
+int FleetRecordsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int FleetRecordsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Column::columns;
+}
+
+QVariant FleetRecordsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const records::LedgerRow& row = rows_[static_cast<std::size_t>(index.row())];
+    if (role == stateRole) {
+        return static_cast<int>(row.state);
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (index.column()) {
+        case Column::serial:
+            return text(row.serial);
+        case Column::model:
+            return text(row.model);
+        case Column::firmware:
+            return text(row.firmware);
+        case Column::lastRead:
+            return text(row.lastRead);
+        case Column::lastWrite:
+            return text(row.lastWrite);
+        case Column::verified:
+            return text(row.verification);
+        case Column::report:
+            return text(row.report);
+        default:
+            return {};
+    }
+}
+
+QVariant FleetRecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    static const char* const headers[] = {"Serial",     "Model",    "Firmware", "Last Read",
+                                          "Last Write", "Verified", "Report"};
+    return section >= 0 && section < Column::columns ? QString::fromLatin1(headers[section])
+                                                         : QVariant();
+}
+
+FleetRecordsFilter::FleetRecordsFilter(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+void FleetRecordsFilter::setOnlyNotVerified(bool only) {
+    if (only != onlyNotVerified_) {
+        onlyNotVerified_ = only;
+        invalidateFilter();
+    }
+}
+
+bool FleetRecordsFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (!onlyNotVerified_) {
+        return true;
+    }
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    return index.data(FleetRecordsModel::stateRole).toInt() ==
+           static_cast<int>(records::VerificationState::writtenNotVerified);
+}
+
+}  // namespace ferrolink
