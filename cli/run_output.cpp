@@ -61,26 +61,8 @@ std::string resultName(const RadioRun& run) {
 
 }  // namespace
 
-std::string shellQuoted(std::string_view text) {
-    constexpr std::string_view plain =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./:@%+=,";
-    if (!text.empty() && text.find_first_not_of(plain) == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
 std::string verifyCommand(const RadioRun& run, const std::string& programName) {
-    return shellQuoted(programName) + " verify " + shellQuoted(run.record.string()) + " --port " +
-           shellQuoted(run.port);
+    return laterVerifyCommand(run.record, run.port, programName);
 }
 
 std::string outcomeText(const RadioRun& run, const std::string& programName,

@@ -8,12 +8,9 @@
 
 #include "cli/environment.hpp"
 #include "cli/radio_run.hpp"
+#include "programming/verify_command.hpp"
 
 namespace ferrolink::cli {
-
-/// `text` as one shell word: unchanged when it holds only characters no shell treats specially,
-/// otherwise in single quotes.
-std::string shellQuoted(std::string_view text);
 
 /// The command that verifies the run's saved write later, on the same cable.
 std::string verifyCommand(const RadioRun& run, const std::string& programName);

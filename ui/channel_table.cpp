@@ -65,6 +65,8 @@ ChannelTable::ChannelTable(WorkspaceModel& workspace, QWidget* parent)
     for (int column = 0; column < ChannelRow::columnCount; ++column) {
         header->resizeSection(column, ChannelRow::width(column));
     }
+    // Every column keeps its own width; the name takes whatever the window has to spare.
+    header->setSectionResizeMode(ChannelRow::name, QHeaderView::Stretch);
 
     message_->setObjectName(QStringLiteral("channelEditMessage"));
     message_->setWordWrap(true);
