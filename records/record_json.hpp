@@ -22,7 +22,7 @@ struct RecordMembers {
 /// arrays are checked and passed over without being stored, so a read's hundreds of block
 /// addresses cost one pass over their bytes. A key given twice keeps its last value.
 /// Returns false with `error` set ("not valid JSON at byte 1234", "not a JSON object") for any
-/// other text, including nesting deeper than 64 levels and texts that are not UTF-8.
+/// other text, including more than 64 levels nested inside the top and texts that are not UTF-8.
 bool readRecordMembers(std::string_view text, RecordMembers& members, std::string& error);
 
 }  // namespace ferrolink::records
