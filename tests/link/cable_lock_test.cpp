@@ -1,4 +1,3 @@
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 
 #include "link/norix_serial_error.hpp"
 #include "link/posix_serial_port.hpp"
+#include "support/child_process.hpp"
 #include "support/pty_pair.hpp"
 
 namespace ferrolink {
@@ -32,31 +32,8 @@ std::string openOutcome(const std::string& path) {
 /// The outcome of opening `path` in another process, as the superuser (when the tests run as
 /// one) or as the unprivileged user "nobody".
 std::string openOutcomeInAnotherProcess(const std::string& path, bool unprivileged) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string text = "opened";
-        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            text = "no setuid";
-        } else {
-            text = openOutcome(path);
-        }
-        [[maybe_unused]] const auto written = ::write(channel[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    return text;
+    return test_support::inChildProcess([&path] { return openOutcome(path); },
+                                        unprivileged && ::geteuid() == 0);
 }
 
 TEST(CableLockTest, TwoPortsOnOneCableTheSecondIsRefusedUntilTheFirstCloses) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
+#include "support/child_process.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ferrolink {
@@ -83,29 +83,7 @@ std::string openFailureOf(const std::string& path) {
         }
         return "opened";
     };
-    if (::geteuid() != 0) {
-        return attempt();
-    }
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string text = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? attempt() : "no setuid";
-        [[maybe_unused]] const auto written = ::write(channel[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    return text;
+    return ::geteuid() != 0 ? attempt() : test_support::inChildProcess(attempt, true);
 }
 
 TEST(PosixSerialPortTest, DeviceWithoutPermissionTellsHowToGetAccess) {
