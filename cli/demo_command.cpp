@@ -14,6 +14,7 @@
 #include "cli/program_pass.hpp"
 #include "sim/pty_cable_port.hpp"
 #include "sim/pty_radio.hpp"
+#include "sim/radio_frames.hpp"
 #include "sim/sample_image.hpp"
 #include "sim/simulated_cable.hpp"
 
@@ -144,6 +145,18 @@ std::string joined(const std::vector<std::string>& texts) {
     return text;
 }
 
+/// The serial number of the `index`th radio of a demo fleet: the model's default radio's, counted
+/// on from its trailing digits.
+std::string fleetSerial(RadioModel model, int index) {
+    std::string serial(sim::RadioFrames::defaultSerial(model));
+    const std::size_t digits = serial.find_last_not_of("0123456789") + 1;
+    const std::string number =
+        std::to_string(std::stoul(serial.substr(digits)) + static_cast<unsigned long>(index));
+    const std::size_t width = serial.size() - digits;
+    return serial.substr(0, digits) +
+           std::string(number.size() < width ? width - number.size() : 0, '0') + number;
+}
+
 int runDemo(const DemoOptions& options, const Environment& environment) {
     const Console& console = environment.console;
     const std::filesystem::path folder = demoFolder(environment.machine.scratchFolder);
@@ -152,6 +165,10 @@ int runDemo(const DemoOptions& options, const Environment& environment) {
     for (int index = 0; index < options.radios; ++index) {
         radios.emplace_back(options.model,
                             sim::makeSampleImage({.seed = static_cast<std::uint64_t>(index + 1)}));
+        // Each radio of the fleet has a serial number of its own, as real radios do, so the
+        // records tell them apart.
+        radios.back().setIdentity(
+            sim::RadioFrames::identityFrame(options.model, fleetSerial(options.model, index)));
     }
     std::unique_ptr<DemoRadios> demo;
     if (options.fast) {

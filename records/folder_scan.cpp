@@ -74,7 +74,13 @@ FolderScan scanRecordFolders(const std::vector<std::filesystem::path>& folders) 
     for (const fs::path& folder : folders) {
         add(folder);
         std::vector<fs::path> subfolders;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::error_code listError;
+        fs::directory_iterator listing(folder, listError);
+        if (listError) {
+            // A folder given (or the backup folder, before anything was read) that is not there.
+            throw fs::filesystem_error("cannot list the records folder", folder, listError);
+        }
+        for (const fs::directory_entry& entry : listing) {
             std::error_code error;
             if (entry.is_directory(error) && !entry.is_symlink(error)) {
                 subfolders.push_back(entry.path());

@@ -97,6 +97,9 @@ TEST(DemoCommandTest, SeveralRadiosAtOnceEachInItsOwnFolder) {
         EXPECT_EQ(fs::path(lines[index]["report"].get<std::string>()).parent_path().filename(),
                   cable);
     }
+    // Two radios of a fleet, each with its serial number, so the records keep them apart.
+    EXPECT_EQ(lines[0]["radio_identity"], " \u00b7 V2.14.07 \u00b7 5K2604117");
+    EXPECT_EQ(lines[1]["radio_identity"], " \u00b7 V2.14.07 \u00b7 5K2604118");
     EXPECT_EQ(bench.run({"demo", "--radios", "9"}), 2);
 }
 

@@ -126,7 +126,8 @@ TEST_F(RecordsCommandTest, CommandLinesItRefuses) {
         EXPECT_EQ(bench.out(), "");
     }
     EXPECT_EQ(bench.run({"records", (bench.backups() / "none").string()}), 7);
-    EXPECT_THAT(bench.err(), HasSubstr("No such file or directory"));
+    EXPECT_THAT(bench.err(),
+                HasSubstr("cannot list the records folder: No such file or directory"));
 }
 
 TEST_F(RecordsCommandTest, SinceADateKeepsTheRadiosOfThatDay) {
