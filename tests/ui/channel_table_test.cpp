@@ -509,7 +509,12 @@ TEST(ChannelTable, HeaderAndWidths) {
     ChannelTable& table = window.table();
     for (int column = 0; column < ChannelRow::columnCount; ++column) {
         EXPECT_EQ(table.model()->headerData(column, Qt::Horizontal), ChannelRow::title(column));
-        EXPECT_EQ(table.columnWidth(column), ChannelRow::width(column));
+        // Every column keeps its width; the name takes the spare width of a wide window.
+        if (column == ChannelRow::name) {
+            EXPECT_GE(table.columnWidth(column), ChannelRow::width(column));
+        } else {
+            EXPECT_EQ(table.columnWidth(column), ChannelRow::width(column)) << column;
+        }
     }
     EXPECT_EQ(table.model()->rowCount(), 32);
     EXPECT_EQ(table.model()->data(window.cell(31, ChannelRow::id)), "32");
