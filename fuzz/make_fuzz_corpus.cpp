@@ -321,6 +321,37 @@ void writeResourceSeeds(const Corpus& corpus) {
 
 }  // namespace
 
+void writeRecordJSONSeeds(const Corpus& corpus) {
+    // Shortened record files of each kind, as the program writes them: pretty-printed, keys
+    // sorted, a list and an object among the top-level members the ledger skips.
+    const std::string target = "record_json_fuzzer";
+    corpus.write(
+        target, "manifest",
+        std::string_view(
+            "{\n  \"created_at\": \"2026-12-13T05:40:44Z\",\n"
+            "  \"ferrolink_version\": \"2.6.0\",\n  \"model\": \"ZP5K\",\n"
+            "  \"radio_identity\": \" \u00b7 V2.14.07 \u00b7 5K2604117\",\n"
+            "  \"raw_bytes\": 130000,\n  \"read_block_addresses\": [0, 200, 400],\n"
+            "  \"read_block_size\": 200,\n"
+            "  \"sha256\": \"fd130ec2e25ae5d1201d9a7df18aa40bb6f2002c8fd46bc75d69af12229f3b6d\",\n"
+            "  \"source_port\": \"/dev/ttyUSB0\",\n"
+            "  \"unread_ranges_filled_with_ff\": [],\n  \"write_performed\": false\n}\n"));
+    corpus.write(target, "pending-record",
+                 std::string_view(R"({"before_backup":"/b/ZP5K-20261213-054044.norixraw",)"
+                                  R"("before_block_count":650,"created_at":"2026-12-13T05:41:00Z",)"
+                                  R"("expected_physical_layout":[{"slot":"D1","index":0}],)"
+                                  R"("model":"ZP5K","plan":{"channels":[{"rxMHz":464.5}]},)"
+                                  R"("radio_identity":"SN1111111","verification_result":"pending",)"
+                                  R"("write_blocks_acknowledged":630})"));
+    corpus.write(target, "report",
+                 std::string_view(R"({"channel_records_read_back_verified":32,)"
+                                  R"("created_at":"2026-12-13T05:41:17Z","model":"ZP5Ki",)"
+                                  R"("program_target_sha256":"5b8e",)"
+                                  R"("radio_identity":"KI\u00e92609310 \"x\"",)"
+                                  R"("verification_result":"passed"})"));
+    corpus.write(target, "truncated", std::string_view(R"({"model":"ZP5K","sha256":"fd13)"));
+}
+
 int main(int argc, char** argv) {
     const Corpus corpus(argc > 1 ? argv[1] : "fuzz/corpus");
     try {
@@ -330,6 +361,7 @@ int main(int argc, char** argv) {
         writeImageSeeds(corpus);
         writePlanSeeds(corpus);
         writeResourceSeeds(corpus);
+        writeRecordJSONSeeds(corpus);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -34,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const bool read = records::readRecordMembers(text, members, error);
 
+    // The parser takes a NUL byte for the end of its input and accepts whatever follows it; a raw
+    // NUL is never valid JSON (not between tokens, and not unescaped in a string).
+    if (text.find('\0') != std::string_view::npos) {
+        check(!read, "a text holding a NUL byte is refused");
+        return 0;
+    }
     nlohmann::json parsed;
     bool accepted = false;
     try {
