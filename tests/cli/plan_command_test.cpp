@@ -15,7 +15,7 @@
 #include "formats/plan_file.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_normalization.hpp"
-#include "support/special_files.hpp"
+#include "support/non_regular_files.hpp"
 
 namespace ferrolink::cli::test {
 namespace {
@@ -206,12 +206,12 @@ TEST_F(PlanCommandTest, NeverReplacesOrWaitsOnWhatIsNotAPlan) {
     const fs::path backup = write("ZP5K-20261213-021629.norixraw", std::string(130'000, 'Z'));
     fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::vector<std::pair<fs::path, std::string>> targets{{backup, "The file is read-only"}};
-    for (const auto& special : test_support::makeSpecialFiles(folder.path(), "plan.json")) {
-        targets.push_back({special.path, "Not a regular file"});
-        EXPECT_EQ(bench.run({"plan", "validate", special.path.string()}), 7) << special.kind;
-        EXPECT_EQ(bench.err(), special.path.string() +
+    for (const auto& odd : test_support::makeNonRegularFiles(folder.path(), "plan.json")) {
+        targets.push_back({odd.path, "Not a regular file"});
+        EXPECT_EQ(bench.run({"plan", "validate", odd.path.string()}), 7) << odd.kind;
+        EXPECT_EQ(bench.err(), odd.path.string() +
                                    ": Could not open plan: cannot open file: Not a regular file [" +
-                                   special.path.string() + "]\n");
+                                   odd.path.string() + "]\n");
     }
     for (const auto& [target, reason] : targets) {
         struct stat before {};

@@ -18,6 +18,7 @@
 #include "cli/terminal.hpp"
 #include "cli/write_signals.hpp"
 #include "cli_bench.hpp"
+#include "sim/forwarding_port.hpp"
 #include "sim/radio_frames.hpp"
 #include "sim/virtual_clock.hpp"
 #include "support/printers.hpp"
@@ -107,27 +108,19 @@ TEST(PowerCyclePromptTest, DiscardingEmptiesTheTerminalsInputQueue) {
 }
 
 /// A cable that raises `signal` in the program when the radio has been sent `after` blocks.
-class SignallingPort final : public SerialPort {
+class SignallingPort final : public sim::ForwardingPort {
 public:
     SignallingPort(std::unique_ptr<SerialPort> inner, int signal, int after)
-        : inner_(std::move(inner)), signal_(signal), after_(after) {}
-    int applyLineSettings() override { return inner_->applyLineSettings(); }
-    int setModemLines(bool asserted) override { return inner_->setModemLines(asserted); }
-    void flush() override { inner_->flush(); }
-    IoResult read(std::uint8_t* into, std::size_t capacity) override {
-        return inner_->read(into, capacity);
-    }
+        : ForwardingPort(std::move(inner)), signal_(signal), after_(after) {}
     IoResult write(const std::uint8_t* from, std::size_t count) override {
         // A 200-byte block write is the only frame of 231 bytes.
         if (count == 231 && ++blocks_ == after_) {
             std::raise(signal_);
         }
-        return inner_->write(from, count);
+        return ForwardingPort::write(from, count);
     }
-    void waitForInput(Duration limit) override { inner_->waitForInput(limit); }
 
 private:
-    std::unique_ptr<SerialPort> inner_;
     int signal_;
     int after_;
     int blocks_ = 0;

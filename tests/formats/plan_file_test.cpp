@@ -9,7 +9,7 @@
 #include "formats/plan_decoding_error.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_normalization.hpp"
-#include "support/special_files.hpp"
+#include "support/non_regular_files.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ferrolink::PlanFile {
@@ -78,15 +78,15 @@ TEST(PlanFileTest, ErrorsOfEachKind) {
 /// neither is opened, and the read fails at once.
 TEST(PlanFileTest, OnlyARegularFileIsRead) {
     test_support::TempFolder folder;
-    for (const auto& special : test_support::makeSpecialFiles(folder.path(), "plan.csv")) {
+    for (const auto& odd : test_support::makeNonRegularFiles(folder.path(), "plan.csv")) {
         try {
-            read(special.path);
-            ADD_FAILURE() << special.kind << " read";
+            read(odd.path);
+            ADD_FAILURE() << odd.kind << " read";
         } catch (const fs::filesystem_error& error) {
-            EXPECT_EQ(error.code(), FileKindError::notRegular) << special.kind;
+            EXPECT_EQ(error.code(), FileKindError::notRegular) << odd.kind;
             EXPECT_EQ(std::string(error.what()),
                       "filesystem error: cannot open file: Not a regular file [" +
-                          special.path.string() + "]");
+                          odd.path.string() + "]");
         }
     }
     fs::create_directory(folder.path() / "plans.csv");

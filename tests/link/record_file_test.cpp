@@ -22,7 +22,7 @@
 #include "formats/file_kind_error.hpp"
 #include "support/file_contents.hpp"
 #include "support/file_size_limit.hpp"
-#include "support/special_files.hpp"
+#include "support/non_regular_files.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ferrolink {
@@ -355,8 +355,8 @@ TEST(WriteFileAtomicallyTest, NeverReplacesWhatIsNotAWritablePlan) {
         {"read-only backup", backup, FileKindError::readOnly},
         {"read-only plan", readOnlyPlan, FileKindError::readOnly},
     };
-    for (const auto& special : test_support::makeSpecialFiles(temp.path(), "plan.json")) {
-        cases.push_back({special.kind, special.path, FileKindError::notRegular});
+    for (const auto& odd : test_support::makeNonRegularFiles(temp.path(), "plan.json")) {
+        cases.push_back({odd.kind, odd.path, FileKindError::notRegular});
     }
     for (const Case& c : cases) {
         struct stat before {};

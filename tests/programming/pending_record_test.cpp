@@ -14,9 +14,9 @@
 #include "programming/company_write.hpp"
 #include "programming/pending_record_error.hpp"
 #include "support/file_contents.hpp"
+#include "support/non_regular_files.hpp"
 #include "support/printers.hpp"
 #include "support/simulated_link.hpp"
-#include "support/special_files.hpp"
 
 namespace ferrolink::NorixSerialReader {
 namespace {
@@ -170,24 +170,24 @@ TEST_F(DamagedRecordTest, NestedFarDeeperThanARecordIsRefused) {
 }
 
 TEST_F(DamagedRecordTest, ARecordOrItsTargetThatIsNoRegularFileFailsAtOnce) {
-    const auto specials = test_support::makeSpecialFiles(link.backups.path(), "pending.json");
-    for (const auto& special : specials) {
+    const auto oddFiles = test_support::makeNonRegularFiles(link.backups.path(), "pending.json");
+    for (const auto& odd : oddFiles) {
         try {
-            loadPendingVerification(special.path);
-            ADD_FAILURE() << special.kind << " loaded";
+            loadPendingVerification(odd.path);
+            ADD_FAILURE() << odd.kind << " loaded";
         } catch (const fs::filesystem_error& error) {
-            EXPECT_EQ(error.code(), FileKindError::notRegular) << special.kind;
+            EXPECT_EQ(error.code(), FileKindError::notRegular) << odd.kind;
         }
-        document["program_target"] = special.path.string();
+        document["program_target"] = odd.path.string();
         const fs::path copy = link.backups.path() / "copy-pending.json";
         fs::remove(copy);
         std::ofstream(copy) << document.dump(2);
         try {
             loadPendingVerification(copy);
-            ADD_FAILURE() << special.kind << " target loaded";
+            ADD_FAILURE() << odd.kind << " target loaded";
         } catch (const fs::filesystem_error& error) {
-            EXPECT_EQ(error.code(), FileKindError::notRegular) << special.kind;
-            EXPECT_EQ(error.path1(), special.path);
+            EXPECT_EQ(error.code(), FileKindError::notRegular) << odd.kind;
+            EXPECT_EQ(error.path1(), odd.path);
         }
     }
 }

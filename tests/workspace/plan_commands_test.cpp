@@ -13,8 +13,8 @@
 #include "formats/csv_codec.hpp"
 #include "formats/time_text.hpp"
 #include "support/file_contents.hpp"
+#include "support/non_regular_files.hpp"
 #include "support/printers.hpp"
-#include "support/special_files.hpp"
 #include "support/temp_folder.hpp"
 #include "workspace_fixture.hpp"
 
@@ -265,9 +265,9 @@ TEST_F(PlanCommandsTest, NeitherReplacesABackupNorWaitsOnAFIFO) {
 
     const auto plan = editedPlan();
     workspace().setChannels(plan);
-    for (const auto& special : makeSpecialFiles(folder.path(), "plan.csv")) {
-        SCOPED_TRACE(special.kind);
-        files.answers = {textOf(special.path)};
+    for (const auto& odd : makeNonRegularFiles(folder.path(), "plan.csv")) {
+        SCOPED_TRACE(odd.kind);
+        files.answers = {textOf(odd.path)};
         workspace().openWorkspace();
         EXPECT_EQ(workspace().values().noticeTitle, "Could not open plan");
         EXPECT_TRUE(workspace().values().noticeMessage.contains("Not a regular file"))

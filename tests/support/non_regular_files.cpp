@@ -1,4 +1,4 @@
-#include "support/special_files.hpp"
+#include "support/non_regular_files.hpp"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -7,9 +7,9 @@
 
 namespace ferrolink::test_support {
 
-std::vector<SpecialFile> makeSpecialFiles(const std::filesystem::path& folder,
-                                          const std::string& name, bool* devicesMade) {
-    std::vector<SpecialFile> files;
+std::vector<NonRegularFile> makeNonRegularFiles(const std::filesystem::path& folder,
+                                                const std::string& name, bool* devicesMade) {
+    std::vector<NonRegularFile> files;
     const auto fifo = folder / ("fifo-" + name);
     if (::mkfifo(fifo.c_str(), 0644) != 0) {
         throw std::system_error(errno, std::generic_category(), "mkfifo");

@@ -7,7 +7,7 @@
 namespace ferrolink::test_support {
 
 /// A file of the kind a user names by mistake where a data file belongs.
-struct SpecialFile {
+struct NonRegularFile {
     std::string kind;
     std::filesystem::path path;
 };
@@ -16,7 +16,8 @@ struct SpecialFile {
 /// writes to, and, where this process may make device nodes (as root), a character device that
 /// reads as empty and swallows writes like /dev/null. Without that privilege the list holds the
 /// FIFO only; `devicesMade` says which.
-std::vector<SpecialFile> makeSpecialFiles(const std::filesystem::path& folder,
-                                          const std::string& name, bool* devicesMade = nullptr);
+std::vector<NonRegularFile> makeNonRegularFiles(const std::filesystem::path& folder,
+                                                const std::string& name,
+                                                bool* devicesMade = nullptr);
 
 }  // namespace ferrolink::test_support
