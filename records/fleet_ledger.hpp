@@ -42,7 +42,10 @@ struct RecordEvent {
     bool operator==(const RecordEvent&) const = default;
 };
 
-/// Everything the folders hold on one radio, keyed by its serial number and model.
+/// Everything the folders hold on one radio, known by its exact identity (sameRadio): the digest
+/// of its identity reply, or for records written before records held one, its identity text. The
+/// serial number and firmware are read from the identity text for display; two radios that show
+/// the same ones are still two radios.
 struct RadioHistory {
     std::string serial;
     RadioModel model = RadioModel::zp5k;
@@ -50,6 +53,8 @@ struct RadioHistory {
     std::string firmware;
     /// The identity text of the latest record.
     std::string identity;
+    /// The digest of the radio's identity reply; empty when none of its records holds one.
+    std::string identityDigest;
     /// In time order; records of the same second in the order read, write, verification.
     std::vector<RecordEvent> events;
 
@@ -71,6 +76,8 @@ enum class LedgerProblemKind {
     writableRecord,
     /// An image whose SHA-256 is not the one its record holds (found by the check).
     digestMismatch,
+    /// An image that is not 130,000 bytes long (found by the check without reading it).
+    wrongSize,
 };
 
 struct LedgerProblem {
@@ -87,8 +94,8 @@ struct LedgerProblem {
     bool operator==(const LedgerProblem&) const = default;
 };
 
-/// The fleet as the record folders tell it: one history per radio, ordered by serial number and
-/// model, and every problem found, ordered by file.
+/// The fleet as the record folders tell it: one history per radio, ordered by serial number,
+/// model and identity, and every problem found, ordered by file.
 struct FleetLedger {
     std::vector<RadioHistory> radios;
     std::vector<LedgerProblem> problems;

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 
-#include "link/identity.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
 #include "link/radio_read.hpp"
@@ -118,6 +117,7 @@ private:
                 if (!lastRead_) {
                     return {};  // locked until a read succeeds
                 }
+                writtenIdentity_ = cable_.radio().identity();
                 return attempt([&] {
                     pending_ = writeCompanyConfiguration(cablePath, *lastRead_,
                                                          scenario_.channelAnnounce
@@ -160,8 +160,8 @@ private:
         }
         const bool memoryMatches =
             holdsComparedBytes(cable_.radio().memory(), pending_->target, scenario_.model);
-        const bool writtenRadio =
-            printableIdentity(cable_.radio().identity()) == pending_->before.radioIdentity;
+        // The radio on the cable sends the very identity reply of the radio written.
+        const bool writtenRadio = cable_.radio().identity() == writtenIdentity_;
         bool passed = false;
         auto outcome = attempt([&] {
             verifyCompanyWrite(cablePath, *pending_, context_);
@@ -175,7 +175,9 @@ private:
                     "from the target in a compared byte");
             }
             if (!writtenRadio) {
-                violations_.push_back("verification passed on another radio than the one written");
+                violations_.push_back(
+                    "verification passed on a radio whose identity bytes differ from the "
+                    "written radio's");
             }
             pending_.reset();
         } else if (cleanCycle_ && memoryMatches) {
@@ -209,6 +211,8 @@ private:
     LinkContext context_;
     std::optional<NorixLiveReadResult> lastRead_;
     std::optional<NorixPendingVerification> pending_;
+    /// The identity reply of the radio the latest write was sent to.
+    Bytes writtenIdentity_;
     bool cleanCycle_ = false;
     std::size_t rejectedBefore_ = 0;
     std::vector<std::string> trace_;

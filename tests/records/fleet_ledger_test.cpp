@@ -4,6 +4,7 @@
 #include "records/ledger_building.hpp"
 #include "records/radio_status.hpp"
 #include "records_fixture.hpp"
+#include "sim/radio_frames.hpp"
 #include "support/fleet_folder.hpp"
 #include "support/temp_folder.hpp"
 
@@ -120,6 +121,93 @@ TEST(FleetLedger, ReadsTheCableSubfoldersAndSeveralFoldersEachFileOnce) {
     EXPECT_EQ(radioOf(ledger, "5K0000001").events.front().port, "/dev/ttyUSB0");
     EXPECT_EQ(statusOf(radioOf(ledger, "5K0000001")).state, VerificationState::verified);
     EXPECT_EQ(radioOf(ledger, "5K0000002").events.size(), 1u);
+}
+
+/// A radio is known by its exact identity: neither a printable identity that drops the piece two
+/// radios differ in, nor a serial number read from it, makes two radios one.
+TEST(FleetLedger, EachRadioIsKnownByItsExactIdentity) {
+    using sim::RadioFrames::ascii;
+    const auto withFirmware = [](const char* serial) {
+        return sim::RadioFrames::identityFrame(
+            {ascii("ZP5K"), ascii("FW02.06.01"), ascii(serial), ascii("UHF1")});
+    };
+    // No piece reads as a serial number: the column shows the identity text.
+    const std::string noSerial = " \u00B7 V2.14.07";
+    struct Case {
+        const char* name;
+        Bytes verified;
+        Bytes written;
+        std::vector<std::pair<std::string, std::string>> shown;  // serial and firmware
+    };
+    const Case cases[] = {
+        {"serial numbers with a blank",
+         sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN 1000001"),
+         sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN 2000002"),
+         {{noSerial, "V2.14.07"}, {noSerial, "V2.14.07"}}},
+        {"serial numbers with a slash",
+         sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN/1000001"),
+         sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN/2000002"),
+         {{noSerial, "V2.14.07"}, {noSerial, "V2.14.07"}}},
+        {"firmware with more digits than the serial numbers",
+         withFirmware("SNA12345"),
+         withFirmware("SNB67890"),
+         {{"SNA12345", "FW02.06.01"}, {"SNB67890", "FW02.06.01"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        FleetFolder fleet(folder.path());
+        const auto verified = fleet.read(RadioModel::zp5k, c.verified);
+        fleet.write(verified);
+        fleet.verify(verified);
+        fleet.write(fleet.read(RadioModel::zp5k, c.written));
+
+        const FleetLedger ledger = buildFleetLedger({folder.path()});
+        ASSERT_EQ(ledger.radios.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(ledger.radios[i].serial, c.shown[i].first);
+            EXPECT_EQ(ledger.radios[i].firmware, c.shown[i].second);
+        }
+        const FleetSummary summary = summarize(ledger);
+        EXPECT_EQ(summary.verified, 1u);
+        EXPECT_EQ(summary.notVerified.size(), 1u);
+    }
+}
+
+/// Records written before records held the identity's digest: their text names the radio, as
+/// long as one radio only has that text.
+TEST(FleetLedger, ARecordWithoutADigestJoinsTheOneRadioOfItsText) {
+    const auto withoutDigest = [](const fs::path& record) {
+        nlohmann::json json = nlohmann::json::parse(contentsOf(record));
+        json.erase("radio_identity_sha256");
+        replaceContents(record, json.dump());
+    };
+    TempFolder folder;
+    FleetFolder fleet(folder.path());
+    const auto a = fleet.read(RadioModel::zp5k, "5K0000001");
+    withoutDigest(fleet.write(a));
+    fleet.verify(a);
+    FleetLedger ledger = buildFleetLedger({folder.path()});
+    ASSERT_EQ(ledger.radios.size(), 1u);
+    EXPECT_EQ(statusOf(ledger.radios[0]).state, VerificationState::verified);
+    EXPECT_EQ(ledger.radios[0].events.size(), 4u);
+
+    // Two radios share the text "V2.14.07": the old record is neither one's.
+    const auto b = fleet.read(RadioModel::zp5k, "SN 1000001");
+    withoutDigest(b.manifestURL);
+    fleet.read(RadioModel::zp5k, "SN 2000002");
+    fleet.read(RadioModel::zp5k, "SN 3000003");
+    ledger = buildFleetLedger({folder.path()});
+    EXPECT_EQ(ledger.radios.size(), 4u);
+
+    // A digest that is not one makes the record unreadable, not another radio.
+    std::string text = contentsOf(b.manifestURL);
+    text.insert(1, "\"radio_identity_sha256\": \"SN 1000001\", ");
+    replaceContents(b.manifestURL, text);
+    ledger = buildFleetLedger({folder.path()});
+    EXPECT_THAT(problemsOf(ledger),
+                testing::ElementsAre(testing::Pair(LedgerProblemKind::unreadable,
+                                                   b.manifestURL.filename().string())));
 }
 
 TEST(FleetLedger, AFolderThatCannotBeListedIsAnError) {
