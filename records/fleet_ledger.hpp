@@ -47,6 +47,8 @@ struct RecordEvent {
 /// serial number and firmware are read from the identity text for display; two radios that show
 /// the same ones are still two radios.
 struct RadioHistory {
+    /// The serial number read from the identity, followed by the start of the identity's digest
+    /// when another radio of the model shows the same one.
     std::string serial;
     RadioModel model = RadioModel::zp5k;
     /// The firmware of the latest record that names one.

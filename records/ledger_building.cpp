@@ -136,6 +136,22 @@ void joinRecordsWithoutDigest(std::map<RadioKey, Radio>& radios) {
     }
 }
 
+/// Radios of one model that show the same serial number (none reads as one, or the piece that
+/// told them apart is one the printable identity drops) get the start of their identity's digest
+/// after it, as a verification's message names them: "V2.14.07 (identity 3fa2c1d0e4b5)".
+void tellApartEqualSerials(std::vector<RadioHistory>& radios) {
+    constexpr std::size_t shownDigits = 12;
+    std::map<std::pair<std::string, RadioModel>, int> shown;
+    for (const RadioHistory& radio : radios) {
+        ++shown[{radio.serial, radio.model}];
+    }
+    for (RadioHistory& radio : radios) {
+        if (shown[{radio.serial, radio.model}] > 1 && !radio.identityDigest.empty()) {
+            radio.serial += " (identity " + radio.identityDigest.substr(0, shownDigits) + ")";
+        }
+    }
+}
+
 bool touchedSince(const RadioHistory& radio, WallTime since) {
     return std::any_of(radio.events.begin(), radio.events.end(),
                        [&](const RecordEvent& event) { return event.time >= since; });
@@ -200,6 +216,7 @@ FleetLedger buildFleetLedger(const std::vector<std::filesystem::path>& folders,
             histories.push_back(std::move(radio).history(key));
         }
     }
+    tellApartEqualSerials(histories);
     std::sort(histories.begin(), histories.end(), [](const RadioHistory& a, const RadioHistory& b) {
         return std::tie(a.serial, a.model, a.identity, a.identityDigest) <
                std::tie(b.serial, b.model, b.identity, b.identityDigest);

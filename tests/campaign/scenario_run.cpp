@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "link/identity.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
 #include "link/radio_read.hpp"
@@ -162,6 +163,10 @@ private:
             holdsComparedBytes(cable_.radio().memory(), pending_->target, scenario_.model);
         // The radio on the cable sends the very identity reply of the radio written.
         const bool writtenRadio = cable_.radio().identity() == writtenIdentity_;
+        // A reply fault on the read's identity request can leave the record naming bytes the
+        // radio does not send: a verification may then refuse the radio as another.
+        const bool recordedItsOwnIdentity =
+            pending_->before.identityDigest == identityDigest(writtenIdentity_);
         bool passed = false;
         auto outcome = attempt([&] {
             verifyCompanyWrite(cablePath, *pending_, context_);
@@ -180,7 +185,7 @@ private:
                     "written radio's");
             }
             pending_.reset();
-        } else if (cleanCycle_ && memoryMatches) {
+        } else if (cleanCycle_ && memoryMatches && recordedItsOwnIdentity) {
             violations_.push_back(
                 "an acknowledged write after a clean power cycle failed to "
                 "verify: " +

@@ -138,7 +138,7 @@ TEST_F(RecordsCommandTest, CommandLinesItRefuses) {
 /// An identity in a record holding escape sequences (ESC, an OSC 52 clipboard write, C1 bytes)
 /// reaches no output that a terminal shows as they are.
 TEST_F(RecordsCommandTest, EscapeSequencesInARecordReachNoTextOutput) {
-    FleetFolder fleet(bench.backups());
+    FleetFolder fleet(bench.backups(), sim::VirtualClock::defaultStart() + std::chrono::hours(1));
     const auto hostile = fleet.read(RadioModel::zp5k, "5K2604130");
     nlohmann::json manifest = nlohmann::json::parse(readFileText(hostile.manifestURL, 1 << 20));
     manifest["radio_identity"] = "V2.14.07 \u00B7 SN\u001b]52;c;cm0gLXJmIH4=\u0007\u009b31m";

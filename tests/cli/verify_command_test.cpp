@@ -98,7 +98,7 @@ TEST_F(VerifyCommandTest, AnotherModelOnTheCable) {
 
 /// Another radio on the cable whose printable identity is the written radio's: the digest of its
 /// identity reply still tells them apart, and the write is not taken as verified.
-TEST(VerifyAnotherRadio, WhosePrintableIdentityIsTheSame) {
+TEST(VerifySameTextRadioTest, FailsAsAnotherRadioNamingBoth) {
     const std::pair<const char*, const char*> radios[] = {
         {"SN 1000001", "SN 2000002"},
         {"SN/1000001", "SN/2000002"},
@@ -118,12 +118,15 @@ TEST(VerifyAnotherRadio, WhosePrintableIdentityIsTheSame) {
         cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, other));
 
         EXPECT_EQ(bench.run({"verify", record, "-p", usb0}), 10);
-        const std::string digestOf =
-            NorixSerialReader::identityDigest(cable.radio().identity()).substr(0, 12);
+        // Both named by their common text and the start of their digests.
+        const auto named = [](const char* serial) {
+            const Bytes frame = sim::RadioFrames::identityFrame(RadioModel::zp5k, serial);
+            return NorixSerialReader::printableIdentity(frame) + ", identity " +
+                   NorixSerialReader::identityDigest(frame).substr(0, 12);
+        };
         EXPECT_THAT(bench.err(),
-                    HasSubstr("The radio on this cable (V2.14.07, identity " + digestOf +
-                              ") is not the radio that was written "
-                              "(V2.14.07, identity "));
+                    HasSubstr("The radio on this cable (" + named(other) +
+                              ") is not the radio that was written (" + named(written) + ")."));
         EXPECT_THAT(bench.out(), Not(HasSubstr("verified")));
         EXPECT_TRUE(fs::exists(record));
     }

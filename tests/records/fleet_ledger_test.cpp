@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "link/identity.hpp"
 #include "records/ledger_building.hpp"
 #include "records/radio_status.hpp"
 #include "records_fixture.hpp"
@@ -131,27 +132,30 @@ TEST(FleetLedger, EachRadioIsKnownByItsExactIdentity) {
         return sim::RadioFrames::identityFrame(
             {ascii("ZP5K"), ascii("FW02.06.01"), ascii(serial), ascii("UHF1")});
     };
-    // No piece reads as a serial number: the column shows the identity text.
-    const std::string noSerial = " \u00B7 V2.14.07";
+    // No piece reads as a serial number: the column shows the identity text, and the start of
+    // the digest that tells the two radios apart.
+    const auto noSerial = [](const Bytes& frame) {
+        return " \u00B7 V2.14.07 (identity " +
+               NorixSerialReader::identityDigest(frame).substr(0, 12) + ")";
+    };
+    const auto serialNumber = [](const char* serial) {
+        return sim::RadioFrames::identityFrame(RadioModel::zp5k, serial);
+    };
     struct Case {
         const char* name;
         Bytes verified;
         Bytes written;
-        std::vector<std::pair<std::string, std::string>> shown;  // serial and firmware
+        std::string verifiedSerial;
+        std::string writtenSerial;
+        std::string firmware;
     };
     const Case cases[] = {
-        {"serial numbers with a blank",
-         sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN 1000001"),
-         sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN 2000002"),
-         {{noSerial, "V2.14.07"}, {noSerial, "V2.14.07"}}},
-        {"serial numbers with a slash",
-         sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN/1000001"),
-         sim::RadioFrames::identityFrame(RadioModel::zp5k, "SN/2000002"),
-         {{noSerial, "V2.14.07"}, {noSerial, "V2.14.07"}}},
-        {"firmware with more digits than the serial numbers",
-         withFirmware("SNA12345"),
-         withFirmware("SNB67890"),
-         {{"SNA12345", "FW02.06.01"}, {"SNB67890", "FW02.06.01"}}},
+        {"serial numbers with a blank", serialNumber("SN 1000001"), serialNumber("SN 2000002"),
+         noSerial(serialNumber("SN 1000001")), noSerial(serialNumber("SN 2000002")), "V2.14.07"},
+        {"serial numbers with a slash", serialNumber("SN/1000001"), serialNumber("SN/2000002"),
+         noSerial(serialNumber("SN/1000001")), noSerial(serialNumber("SN/2000002")), "V2.14.07"},
+        {"firmware with more digits than the serial numbers", withFirmware("SNA12345"),
+         withFirmware("SNB67890"), "SNA12345", "SNB67890", "FW02.06.01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,13 +168,15 @@ TEST(FleetLedger, EachRadioIsKnownByItsExactIdentity) {
 
         const FleetLedger ledger = buildFleetLedger({folder.path()});
         ASSERT_EQ(ledger.radios.size(), 2u);
-        for (std::size_t i = 0; i < 2; ++i) {
-            EXPECT_EQ(ledger.radios[i].serial, c.shown[i].first);
-            EXPECT_EQ(ledger.radios[i].firmware, c.shown[i].second);
+        EXPECT_EQ(statusOf(radioOf(ledger, c.verifiedSerial)).state, VerificationState::verified);
+        EXPECT_EQ(statusOf(radioOf(ledger, c.writtenSerial)).state,
+                  VerificationState::writtenNotVerified);
+        for (const RadioHistory& radio : ledger.radios) {
+            EXPECT_EQ(radio.firmware, c.firmware);
         }
-        const FleetSummary summary = summarize(ledger);
-        EXPECT_EQ(summary.verified, 1u);
-        EXPECT_EQ(summary.notVerified.size(), 1u);
+        EXPECT_EQ(summaryLine(summarize(ledger)),
+                  "2 radios: 1 verified, 1 written and not verified (" + c.writtenSerial +
+                      "), 0 read only; 0 damaged files");
     }
 }
 
