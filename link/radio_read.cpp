@@ -13,6 +13,7 @@
 #include "link/read_ranges.hpp"
 #include "link/replies.hpp"
 #include "link/reply_wait.hpp"
+#include "model/radio_profile.hpp"
 
 namespace ferrolink::NorixSerialReader {
 
@@ -118,7 +119,7 @@ ImageRead readImage(const std::string& port, RadioModel requestedModel,
     NRNPStream& stream = session.stream();
     establishConnection(stream);
 
-    if (requestedModel == RadioModel::zp5ki) {
+    if (radioProfile(requestedModel).sendsPreamble) {
         stream.write(preambleRequest());
         stream.nextFrame(preambleReplySeconds);
     }
