@@ -101,15 +101,6 @@ void checkImage(const Bytes& image, RadioModel model) {
     (void)RCDDocument(image, model);
 }
 
-void close(NRNPStream& stream) {
-    stream.write(closingRequest());
-    try {
-        stream.nextFrame(closingReplySeconds);
-    } catch (const NorixSerialError&) {
-        // The radio has already given everything; a port error now changes nothing.
-    }
-}
-
 ImageRead readImage(const std::string& port, RadioModel requestedModel,
                     const LinkContext& context) {
     const std::vector<std::uint32_t> plan = readAddresses(requestedModel);
@@ -145,7 +136,7 @@ ImageRead readImage(const std::string& port, RadioModel requestedModel,
 
     checkImage(read.image, requestedModel);
     context.report(ProgressPhase::closing, total, total);
-    close(stream);
+    session.closingHandshake(closingReplySeconds);
     return read;
 }
 

@@ -120,12 +120,7 @@ int programRadio(RadioModel model, const std::string& port, const Bytes& target,
     prepareForWriting(stream, profile, expectedIdentity);
     writeBlocks(stream, plan, target, context);
     context.report(ProgressPhase::closing, total, total);
-    stream.write(closingRequest());
-    try {
-        stream.nextFrame(drainSeconds);
-    } catch (const NorixSerialError&) {
-        // Every block is acknowledged; a cable that fails now changes nothing.
-    }
+    session.closingHandshake(drainSeconds);
     return static_cast<int>(plan.size());
 }
 
