@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "ferrolink_version.hpp"
-#include "link/record_file.hpp"
+#include "formats/record_file.hpp"
 #include "model/frequency_text.hpp"
 #include "sheet/sheet_layout.hpp"
 

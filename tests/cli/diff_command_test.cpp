@@ -7,7 +7,7 @@
 #include "cli_bench.hpp"
 #include "formats/plan_file.hpp"
 #include "formats/rcd_codec.hpp"
-#include "link/record_file.hpp"
+#include "formats/record_file.hpp"
 #include "support/fleet_folder.hpp"
 
 namespace ferrolink::cli::test {
