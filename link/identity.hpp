@@ -24,8 +24,9 @@ Bytes identityReplyData(const Bytes& frame);
 /// are still told apart (see sameRadio).
 std::string identityDigest(const Bytes& frame);
 
-/// The model named by an identity reply: a Ki when it holds "ZP5Ki" in UTF-16LE, "N0000i" or
-/// "N0200i"; otherwise a ZP5K when it holds "ZP5K"; otherwise nothing.
+/// The model named by an identity reply: the first profile one of whose identity markers the
+/// reply holds. A Ki when it holds "ZP5Ki" in UTF-16LE, "N0000i" or "N0200i"; otherwise a ZP5K
+/// when it holds "ZP5K"; otherwise nothing.
 std::optional<RadioModel> detectedModel(const Bytes& frame);
 
 }  // namespace ferrolink::NorixSerialReader
