@@ -52,7 +52,7 @@ NorixPendingVerification writeCompanyConfiguration(const std::string& port,
     // A write that cannot be recorded must not start: the radio stays untouched.
     checkRoomForRecords(before, port, context);
     const int acknowledged =
-        programRadio(before.model, port, target.image, before.radioIdentity, context);
+        programRadio(before.model, port, target.image, before.identity(), context);
     auto layout = RCDCodec::physicalChannelLayout(target.image);
     return {before, std::move(target.image), std::move(target.channels), acknowledged,
             std::move(layout)};

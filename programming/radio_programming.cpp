@@ -1,6 +1,7 @@
 #include "programming/radio_programming.hpp"
 
 #include "formats/image_marker.hpp"
+#include "formats/radio_identity.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/connection.hpp"
 #include "link/frames.hpp"
@@ -40,7 +41,7 @@ void handshake(NRNPStream& stream, const Bytes& request, int copies, std::uint16
 }
 
 void prepareForWriting(NRNPStream& stream, const RadioProfile& profile,
-                       const std::string& expectedIdentity) {
+                       const RadioIdentity& expectedIdentity) {
     const WritePreparation& preparation = profile.preparation;
     establishConnection(stream);
     if (profile.sendsPreamble) {
@@ -52,8 +53,14 @@ void prepareForWriting(NRNPStream& stream, const RadioProfile& profile,
         throw NorixSerialError::writePreparationFailed(
             std::string(preparation.identityTimeoutText));
     }
-    if (const auto text = printableIdentity(*identity); text != expectedIdentity) {
-        throw NorixSerialError::wrongModel(std::string(preparation.sameRadioText), text);
+    // The printable identity drops the pieces it cannot show, so two radios can share it: where
+    // the read kept the digest of the identity reply's own bytes, that digest must match too.
+    const RadioIdentity attached{printableIdentity(*identity), expectedIdentity.digest.empty()
+                                                                   ? std::string()
+                                                                   : identityDigest(*identity)};
+    if (attached.text != expectedIdentity.text || !sameRadio(attached, expectedIdentity)) {
+        throw NorixSerialError::wrongModel(std::string(preparation.sameRadioText),
+                                           shownIdentity(attached, expectedIdentity));
     }
     if (preparation.secondIdentityHandshake) {
         handshake(stream, identityRequest(4), 2, Command::identity,
@@ -106,7 +113,7 @@ void writeBlocks(NRNPStream& stream, const std::vector<WriteBlock>& plan, const 
 }  // namespace
 
 int programRadio(RadioModel model, const std::string& port, const Bytes& target,
-                 const std::string& expectedIdentity, const LinkContext& context) {
+                 const RadioIdentity& expectedIdentity, const LinkContext& context) {
     if (target.size() != radioImageSize || !holdsImageMarker(target)) {
         throw NorixSerialError::invalidRadioImage();
     }
@@ -126,12 +133,14 @@ int programRadio(RadioModel model, const std::string& port, const Bytes& target,
 
 int programKi(const std::string& port, const Bytes& target, const std::string& expectedIdentity,
               const LinkContext& context) {
-    return programRadio(zp5kiProfile.model, port, target, expectedIdentity, context);
+    return programRadio(zp5kiProfile.model, port, target, RadioIdentity{expectedIdentity, {}},
+                        context);
 }
 
 int programZP5K(const std::string& port, const Bytes& target, const std::string& expectedIdentity,
                 const LinkContext& context) {
-    return programRadio(zp5kProfile.model, port, target, expectedIdentity, context);
+    return programRadio(zp5kProfile.model, port, target, RadioIdentity{expectedIdentity, {}},
+                        context);
 }
 
 }  // namespace ferrolink::NorixSerialReader

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formats/byte_buffer.hpp"
+#include "formats/radio_identity.hpp"
 #include "link/link_context.hpp"
 #include "model/radio_model.hpp"
 
@@ -10,9 +11,11 @@ namespace ferrolink::NorixSerialReader {
 
 /// Writes a finished 130,000-byte target into the radio of `model` on `port`, as its profile
 /// says (preamble, preparation, write span): programKi and programZP5K describe the two models'
-/// sequences.
+/// sequences. The attached radio must show `expectedIdentity`'s text and, where it holds a digest
+/// (every read since records keep one), send an identity reply of that digest: a radio that only
+/// shares the printable text is refused as wrongModel before anything is written.
 int programRadio(RadioModel model, const std::string& port, const Bytes& target,
-                 const std::string& expectedIdentity, const LinkContext& context);
+                 const RadioIdentity& expectedIdentity, const LinkContext& context);
 
 /// Writes a finished 130,000-byte target into the ZP5Ki on `port`: connection, preamble, the
 /// identity compared with `expectedIdentity` (the read that preceded the write), the write

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/radio_identity.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/frames.hpp"
 #include "link/identity.hpp"
@@ -79,6 +80,37 @@ TEST_P(ProgramModelTest, RefusesAnotherRadioBeforeWriting) {
     EXPECT_EQ(link.radio().countReceived(Command::memoryRead), 0u);
     EXPECT_EQ(link.radio().countReceived(Command::memoryWrite), 0u);
     EXPECT_EQ(link.cable.portsClosed(), link.cable.portsOpened());
+}
+
+TEST_P(ProgramModelTest, RefusesARadioThatOnlySharesThePrintableIdentity) {
+    // A serial number with a blank, a slash or a letter outside ASCII is a piece the printable
+    // identity drops: both radios show the same text, only the reply's own bytes tell them apart.
+    const RadioModel model = GetParam();
+    const std::vector<std::pair<std::string, std::string>> pairs{
+        {"SN 1000001", "SN 2000002"},
+        {"SN/1000001", "SN/2000002"},
+        {"SN\xC3" "1000001", "SN\xC3" "2000002"}};
+    for (const auto& [readSerial, attachedSerial] : pairs) {
+        SimulatedLink link(model);
+        const Bytes read = sim::RadioFrames::identityFrame(model, readSerial);
+        const RadioIdentity expected{printableIdentity(read), identityDigest(read)};
+        link.radio().setIdentity(sim::RadioFrames::identityFrame(model, attachedSerial));
+        ASSERT_EQ(printableIdentity(link.radio().identity()), expected.text) << readSerial;
+
+        try {
+            programRadio(model, cablePath, targetImage(), expected, link.context);
+            ADD_FAILURE() << "another radio was written: " << attachedSerial;
+        } catch (const NorixSerialError& error) {
+            EXPECT_EQ(error.kind(), Kind::wrongModel);
+            EXPECT_THAT(std::string(error.what()), testing::HasSubstr(", identity "));
+        }
+        EXPECT_EQ(link.radio().countReceived(Command::memoryWrite), 0u) << readSerial;
+
+        // The radio that was read is written.
+        SimulatedLink same(model);
+        same.radio().setIdentity(read);
+        EXPECT_EQ(programRadio(model, cablePath, targetImage(), expected, same.context), 630);
+    }
 }
 
 TEST_P(ProgramModelTest, RefusesATargetWithoutTheMarkerBeforeOpeningThePort) {
