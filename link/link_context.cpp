@@ -9,8 +9,6 @@
 
 namespace ferrolink {
 
-namespace {
-
 std::filesystem::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         return home;
@@ -20,8 +18,6 @@ std::filesystem::path homeFolder() {
     }
     return "/";
 }
-
-}  // namespace
 
 const LinkContext& LinkContext::system() {
     static const LinkContext context{

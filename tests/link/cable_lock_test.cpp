@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -5,10 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "link/cable_lock.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/posix_serial_port.hpp"
 #include "support/child_process.hpp"
 #include "support/pty_pair.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ferrolink {
 namespace {
@@ -60,6 +64,54 @@ TEST(CableLockTest, AnotherProcessIsRefusedWhileTheCableIsHeldAndServedAfter) {
     for (const bool unprivileged : {false, true}) {
         EXPECT_EQ(openOutcomeInAnotherProcess(pty.slavePath(), unprivileged), "opened")
             << "unprivileged " << unprivileged;
+    }
+}
+
+TEST(CableLockTest, EveryNodeOfOneDeviceIsOneCable) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a device node takes the superuser";
+    }
+    PtyPair pty;
+    test_support::TempFolder folder;
+    struct stat device {};
+    ASSERT_EQ(::stat(pty.slavePath().c_str(), &device), 0);
+    const std::string twin = (folder.path() / "twin").string();
+    ASSERT_EQ(::mknod(twin.c_str(), S_IFCHR | 0600, device.st_rdev), 0);
+
+    // The superuser passes the terminal's exclusive mode, and the twin is a file of its own.
+    std::optional<PosixSerialPort> held(std::in_place, pty.slavePath());
+    EXPECT_EQ(openOutcome(twin), inUseText);
+    EXPECT_EQ(openOutcomeInAnotherProcess(twin, false), inUseText);
+    held.reset();
+    std::optional<PosixSerialPort> throughTheTwin(std::in_place, twin);
+    EXPECT_EQ(openOutcome(pty.slavePath()), inUseText);
+    throughTheTwin.reset();
+    EXPECT_EQ(openOutcome(pty.slavePath()), "opened");
+}
+
+TEST(CableLockTest, TheLockFolderIsTheFirstThatEveryUserCanCreateFilesIn) {
+    test_support::TempFolder root;
+    const auto folder = [&](const char* name, mode_t mode) {
+        const std::filesystem::path path = root.path() / name;
+        std::filesystem::create_directory(path);
+        ::chmod(path.c_str(), mode);
+        return path;
+    };
+    const auto missing = root.path() / "missing";
+    const auto ownerOnly = folder("owner-only", 0755);
+    const auto notSticky = folder("not-sticky", 0777);
+    const auto shared = folder("shared", 01777);
+    const auto alsoShared = folder("also-shared", 01777);
+    const struct {
+        std::vector<std::filesystem::path> candidates;
+        std::filesystem::path chosen;
+    } cases[] = {
+        {{missing, ownerOnly, notSticky, shared, alsoShared}, shared},
+        {{alsoShared, shared}, alsoShared},
+        {{missing, ownerOnly, notSticky}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cableLockFolder(c.candidates), c.chosen);
     }
 }
 
