@@ -187,7 +187,7 @@ void printOutcomes(const std::vector<RadioRun>& runs, const Environment& environ
 
 int exitStatusOf(const std::vector<RadioRun>& runs) {
     for (const RadioRun& run : runs) {
-        if (run.failure) {
+        if (run.exitStatus() != 0) {
             return run.exitStatus();
         }
     }

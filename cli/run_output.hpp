@@ -41,7 +41,8 @@ void writeJSONLine(std::ostream& out, const nlohmann::json& value);
 void printOutcomes(const std::vector<RadioRun>& runs, const Environment& environment, bool json,
                    bool offerVerifyCommand);
 
-/// The exit status of a command over several runs: that of the first run that failed, or 0.
+/// The exit status of a command over several runs: that of the first run whose status is not 0
+/// (a failure, or a record not saved where it belongs), or 0.
 int exitStatusOf(const std::vector<RadioRun>& runs);
 
 }  // namespace ferrolink::cli

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+namespace Command = NorixSerialReader::Command;
 
 const std::string usb0 = "/dev/ttyUSB0";
 

@@ -1,11 +1,11 @@
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/cable_lock.hpp"
 #include "link/norix_serial_error.hpp"
@@ -71,22 +71,25 @@ TEST(CableLockTest, EveryNodeOfOneDeviceIsOneCable) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "making a device node takes the superuser";
     }
-    PtyPair pty;
+    // Two nodes of one device, each a file of its own; a pseudo-terminal opens only through its
+    // own node, so the null device stands in for the cable.
     test_support::TempFolder folder;
     struct stat device {};
-    ASSERT_EQ(::stat(pty.slavePath().c_str(), &device), 0);
-    const std::string twin = (folder.path() / "twin").string();
-    ASSERT_EQ(::mknod(twin.c_str(), S_IFCHR | 0600, device.st_rdev), 0);
+    ASSERT_EQ(::stat("/dev/null", &device), 0);
+    std::vector<std::string> nodes;
+    for (const char* name : {"cable", "twin"}) {
+        nodes.push_back((folder.path() / name).string());
+        ASSERT_EQ(::mknod(nodes.back().c_str(), S_IFCHR | 0600, device.st_rdev), 0);
+    }
 
-    // The superuser passes the terminal's exclusive mode, and the twin is a file of its own.
-    std::optional<PosixSerialPort> held(std::in_place, pty.slavePath());
-    EXPECT_EQ(openOutcome(twin), inUseText);
-    EXPECT_EQ(openOutcomeInAnotherProcess(twin, false), inUseText);
-    held.reset();
-    std::optional<PosixSerialPort> throughTheTwin(std::in_place, twin);
-    EXPECT_EQ(openOutcome(pty.slavePath()), inUseText);
-    throughTheTwin.reset();
-    EXPECT_EQ(openOutcome(pty.slavePath()), "opened");
+    for (const std::size_t first : {0u, 1u}) {
+        const std::string& other = nodes[1 - first];
+        std::optional<PosixSerialPort> held(std::in_place, nodes[first]);
+        EXPECT_EQ(openOutcome(other), inUseText) << nodes[first];
+        EXPECT_EQ(openOutcomeInAnotherProcess(other, false), inUseText) << nodes[first];
+        held.reset();
+        EXPECT_EQ(openOutcome(other), "opened") << nodes[first];
+    }
 }
 
 TEST(CableLockTest, TheLockFolderIsTheFirstThatEveryUserCanCreateFilesIn) {
