@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "formats/record_file.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
-#include "link/record_file.hpp"
 #include "programming/pending_record.hpp"
 
 namespace ferrolink::cli {
