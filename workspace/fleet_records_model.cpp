@@ -3,6 +3,7 @@
 #include "records/ledger_building.hpp"
 #include "records/radio_status.hpp"
 #include "workspace/background_work.hpp"
+#include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
@@ -18,6 +19,17 @@ struct Reading {
     QString summary;
     QStringList problems;
 };
+
+/// No record folder exists yet: a fresh home, where no radio has been read.
+bool noFolderYet(const std::vector<std::filesystem::path>& folders) {
+    for (const auto& folder : folders) {
+        std::error_code error;
+        if (std::filesystem::exists(folder, error) || error) {
+            return false;
+        }
+    }
+    return !folders.empty();
+}
 
 }  // namespace
 
@@ -36,8 +48,12 @@ void FleetRecordsModel::refresh() {
     loading_ = true;
     work_->run<Reading>(
         [folders = folders_] {
-            const records::FleetLedger ledger = records::buildFleetLedger(folders);
             Reading reading;
+            if (noFolderYet(folders)) {
+                reading.summary = WorkspaceTexts::noRadioReadYet(folders.front());
+                return reading;
+            }
+            const records::FleetLedger ledger = records::buildFleetLedger(folders);
             reading.rows = records::ledgerRows(ledger);
             reading.summary = text(records::summaryLine(records::summarize(ledger)));
             for (const records::LedgerProblem& problem : ledger.problems) {
@@ -78,6 +94,9 @@ QVariant FleetRecordsModel::data(const QModelIndex& index, int role) const {
     if (role == stateRole) {
         return static_cast<int>(row.state);
     }
+    if (role == emphasisRole) {
+        return row.state == records::VerificationState::writtenNotVerified;
+    }
     if (role != Qt::DisplayRole) {
         return {};
     }
@@ -108,7 +127,7 @@ QVariant FleetRecordsModel::headerData(int section, Qt::Orientation orientation,
     static const char* const headers[] = {"Serial",     "Model",    "Firmware", "Last Read",
                                           "Last Write", "Verified", "Report"};
     return section >= 0 && section < Column::columns ? QString::fromLatin1(headers[section])
-                                                         : QVariant();
+                                                     : QVariant();
 }
 
 FleetRecordsFilter::FleetRecordsFilter(QObject* parent) : QSortFilterProxyModel(parent) {}

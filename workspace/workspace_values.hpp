@@ -66,6 +66,9 @@ struct WorkspaceValues {
     std::filesystem::path unverifiedWriteRecord;
     /// The cable the unverified write was made on.
     QString unverifiedWritePort;
+    /// Changes of the plan that can be undone, and undone changes that can be redone.
+    int undoSteps = 0;
+    int redoSteps = 0;
     /// The "Channel Announce" checkbox.
     bool channelAnnounceEnabled = false;
     /// Phase of the running radio operation ("Connecting", "Reading", "Preparing", "Writing",

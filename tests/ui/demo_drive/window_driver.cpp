@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/demo/demo_cables.hpp"
-#include "ui/accessible_controls.hpp"
+#include "support/accessible_controls.hpp"
 #include "ui/content_view.hpp"
 #include "ui/ferrolink_app.hpp"
 #include "ui/result_panel.hpp"
