@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "formats/digest.hpp"
+#include "model/radio_profile.hpp"
+
 namespace ferrolink::NorixSerialReader {
 
 namespace {
@@ -53,15 +56,27 @@ std::string printableIdentity(const Bytes& frame) {
     return result;
 }
 
-std::optional<RadioModel> detectedModel(const Bytes& frame) {
-    // "ZP5Ki" in UTF-16LE: each character followed by a zero byte.
-    static constexpr char kiWideBytes[] = {'Z', 0, 'P', 0, '5', 0, 'K', 0, 'i', 0};
-    static constexpr std::string_view kiWide{kiWideBytes, sizeof kiWideBytes};
-    if (contains(frame, kiWide) || contains(frame, "N0000i") || contains(frame, "N0200i")) {
-        return RadioModel::zp5ki;
+Bytes identityReplyData(const Bytes& frame) {
+    constexpr std::size_t dataStart = 17;
+    if (frame.size() <= dataStart) {
+        return {};
     }
-    if (contains(frame, "ZP5K")) {
-        return RadioModel::zp5k;
+    const std::size_t length = frame[15] | static_cast<std::size_t>(frame[16]) << 8;
+    const std::size_t end = std::min(frame.size(), dataStart + length);
+    return Bytes(frame.begin() + dataStart, frame.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+std::string identityDigest(const Bytes& frame) {
+    return sha256Hex(identityReplyData(frame));
+}
+
+std::optional<RadioModel> detectedModel(const Bytes& frame) {
+    for (const RadioProfile* profile : radioProfiles) {
+        for (const std::string_view marker : profile->identityMarkers) {
+            if (contains(frame, marker)) {
+                return profile->model;
+            }
+        }
     }
     return std::nullopt;
 }

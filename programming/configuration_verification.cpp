@@ -5,7 +5,7 @@
 
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
-#include "link/read_ranges.hpp"
+#include "model/radio_profile.hpp"
 #include "programming/write_plans.hpp"
 
 namespace ferrolink::NorixSerialReader {
@@ -17,14 +17,11 @@ struct ByteRange {
     std::size_t last;  // included
 };
 
-/// The bytes a read of `model` returns: the whole image of a ZP5K; for a ZP5Ki every byte of
-/// every block in its readable ranges, up to the end of each range's last 200-byte block.
+/// The bytes a read of `model` returns: every byte of every block in its read ranges, up to the
+/// end of each range's last 200-byte block (the whole image of a ZP5K).
 std::vector<ByteRange> readableBytes(RadioModel model) {
-    if (model == RadioModel::zp5k) {
-        return {{0, radioImageSize - 1}};
-    }
     std::vector<ByteRange> ranges;
-    for (const auto& range : readRanges) {
+    for (const auto& range : radioProfile(model).readRanges) {
         ranges.push_back({range.first, range.last + readBlockSize - 1});
     }
     return ranges;
@@ -37,12 +34,12 @@ std::string mismatchMessage(std::size_t first, std::size_t last) {
 
 }  // namespace
 
-std::vector<std::string> configurationVerificationIssues(const Bytes& expected, const Bytes& actual,
-                                                         RadioModel model, std::size_t limit) {
+std::vector<ByteRun> configurationDifferences(const Bytes& expected, const Bytes& actual,
+                                              RadioModel model, std::size_t limit) {
+    std::vector<ByteRun> runs;
     if (expected.size() != radioImageSize || actual.size() != radioImageSize) {
-        return {"The complete 130,000-byte radio image was not available for verification."};
+        return runs;
     }
-    std::vector<std::string> issues;
     const auto ranges = readableBytes(model);
     for (const auto& block : writeAddressPlan(model)) {
         const std::size_t blockLast = block.address + block.length - 1;
@@ -59,13 +56,25 @@ std::vector<std::string> configurationVerificationIssues(const Bytes& expected, 
                 while (offset + 1 <= last && expected[offset + 1] != actual[offset + 1]) {
                     ++offset;
                 }
-                issues.push_back(mismatchMessage(runFirst, offset));
-                if (issues.size() >= limit) {
-                    return issues;
+                runs.push_back({runFirst, offset});
+                if (runs.size() >= limit) {
+                    return runs;
                 }
                 ++offset;
             }
         }
+    }
+    return runs;
+}
+
+std::vector<std::string> configurationVerificationIssues(const Bytes& expected, const Bytes& actual,
+                                                         RadioModel model, std::size_t limit) {
+    if (expected.size() != radioImageSize || actual.size() != radioImageSize) {
+        return {"The complete 130,000-byte radio image was not available for verification."};
+    }
+    std::vector<std::string> issues;
+    for (const ByteRun& run : configurationDifferences(expected, actual, model, limit)) {
+        issues.push_back(mismatchMessage(run.first, run.last));
     }
     return issues;
 }

@@ -57,6 +57,7 @@ const Entry entries[] = {
      [](ContentView& v) { v.workspace().saveWorkspace(); }},
     {Command::importCsv, none, 0, [](ContentView& v) { v.workspace().openWorkspace(); }},
     {Command::exportCsv, none, 0, [](ContentView& v) { v.workspace().exportCSV(); }},
+    {Command::saveRadioSheet, none, 0, [](ContentView& v) { v.workspace().saveLastRadioSheet(); }},
     {Command::fleetRecords, none, 0,
      [](ContentView& v) { openFleetRecords(v.workspace(), v.window()); }},
     {Command::undo, QKeySequence::Undo, 0, [](ContentView& v) { v.workspace().undoPlanChange(); }},

@@ -48,6 +48,8 @@ CommandState commandState(const WorkspaceValues& v, Command command) {
             return {text("&Import CSV"), plan};
         case Command::exportCsv:
             return {text("&Export CSV"), plan};
+        case Command::saveRadioSheet:
+            return {text("Save &Radio Sheet\u2026"), open && canSaveLastRadioSheet(v)};
         case Command::fleetRecords:
             return {text("&Fleet Records\u2026"), open};
         case Command::undo:

@@ -21,6 +21,7 @@ enum class Command {
     savePlan,
     importCsv,
     exportCsv,
+    saveRadioSheet,
     fleetRecords,
     undo,
     redo,

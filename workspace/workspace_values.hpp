@@ -69,6 +69,8 @@ struct WorkspaceValues {
     /// Changes of the plan that can be undone, and undone changes that can be redone.
     int undoSteps = 0;
     int redoSteps = 0;
+    /// The program report of the last write verified in this window; empty while there is none.
+    std::filesystem::path lastVerifiedReport;
     /// The "Channel Announce" checkbox.
     bool channelAnnounceEnabled = false;
     /// Phase of the running radio operation ("Connecting", "Reading", "Preparing", "Writing",

@@ -129,7 +129,7 @@ TEST(WindowCommands, TextsCarryAMnemonicAndVerifyShowsOnlyWithAWrite) {
         const qsizetype mark = text.indexOf(QLatin1Char('&'));
         ASSERT_GE(mark, 0) << text.toStdString();
         if (command == Command::importCsv || command == Command::exportCsv ||
-            command == Command::fleetRecords) {
+            command == Command::saveRadioSheet || command == Command::fleetRecords) {
             continue;  // entries of the "More" menu: their letters work inside it
         }
         EXPECT_TRUE(letters.insert(text.at(mark + 1).toLower()).second) << text.toStdString();
