@@ -1,5 +1,6 @@
 #include "workspace/window_commands.hpp"
 
+#include "formats/radio_identity.hpp"
 #include "workspace/content_state.hpp"
 #include "workspace/workspace_texts.hpp"
 
@@ -17,7 +18,8 @@ bool readyRadioIsUnverified(const WorkspaceValues& v, const NorixPendingVerifica
         return false;
     }
     const NorixLiveReadResult& ready = v.liveResults.at(*v.autoReadyModel);
-    return ready.model == write.before.model && ready.radioIdentity == write.before.radioIdentity;
+    return ready.model == write.before.model &&
+           sameRadio(ready.identity(), write.before.identity());
 }
 
 }  // namespace

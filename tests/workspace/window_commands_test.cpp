@@ -170,6 +170,14 @@ TEST(WindowCommands, ReadingOrProgrammingTheUnverifiedRadioAsksFirst) {
              ready(v, "ZP5K 5678");
          },
          Command::program, false},
+        {"program another radio that shows the same identity text",
+         [](WorkspaceValues& v) {
+             v.optionalVerification = write();
+             v.optionalVerification->before.identityDigest = std::string(64, 'a');
+             ready(v);
+             v.liveResults[RadioModel::zp5k].identityDigest = std::string(64, 'b');
+         },
+         Command::program, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.state);

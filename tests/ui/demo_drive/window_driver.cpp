@@ -29,6 +29,8 @@ namespace {
 
 constexpr int pollMilliseconds = 50;
 constexpr qint64 stepTimeoutMilliseconds = 120'000;
+/// How long a dialog or the window may take to be activated by the display server.
+constexpr qint64 activationMilliseconds = 10'000;
 
 void say(const QString& line) {
     std::printf("%s\n", line.toLocal8Bit().constData());
@@ -168,6 +170,7 @@ private:
             if (outcome->startsWith(expected_)) {
                 say(*outcome);
                 if (keyboard_) {
+                    stepClock_.restart();
                     finishWithKeys();
                     return;
                 }
@@ -244,23 +247,39 @@ private:
 
     /// The verification's notice: Return on its OK, which has the focus; then the focus must be
     /// on the radio type.
+    /// A new dialog takes the keyboard when the display server activates its window, a moment
+    /// after it shows (longer on a busy machine): a person sees it and then presses, so the drive
+    /// waits for that activation, up to a step's time.
     void finishWithKeys() {
         timer_.stop();
         QMessageBox* notice = view_.notice();
         if (!notice || !focused(notice->button(QMessageBox::Ok))) {
+            if (notice && stepClock_.elapsed() <= activationMilliseconds) {
+                QTimer::singleShot(pollMilliseconds, this, [this] { finishWithKeys(); });
+                return;
+            }
             finish(1, QStringLiteral("the verification's OK does not have the focus"));
             return;
         }
         say(QStringLiteral("step: Return on the verification's OK"));
         key(Qt::Key_Return);
-        QTimer::singleShot(300, this, [this] {
-            if (!focused(&view_.mainBar().radioTypePicker())) {
-                finish(1, QStringLiteral("the focus is not on the radio type after the notice"));
+        stepClock_.restart();
+        QTimer::singleShot(300, this, [this] { expectFocusOnRadioType(); });
+    }
+
+    /// After the notice closes, the window takes the keyboard back when the display server
+    /// activates it again.
+    void expectFocusOnRadioType() {
+        if (!focused(&view_.mainBar().radioTypePicker())) {
+            if (stepClock_.elapsed() <= activationMilliseconds && !view_.notice()) {
+                QTimer::singleShot(pollMilliseconds, this, [this] { expectFocusOnRadioType(); });
                 return;
             }
-            say(QStringLiteral("the focus is on the radio type"));
-            finish(0, QStringLiteral("drive complete"));
-        });
+            finish(1, QStringLiteral("the focus is not on the radio type after the notice"));
+            return;
+        }
+        say(QStringLiteral("the focus is on the radio type"));
+        finish(0, QStringLiteral("drive complete"));
     }
 
     /// Whether the keyboard reaches `widget` now.
