@@ -10,6 +10,7 @@
 #include "formats/plan_decoding_error.hpp"
 #include "formats/rcd_error.hpp"
 #include "link/norix_serial_error.hpp"
+#include "programming/backup_file_error.hpp"
 #include "programming/pending_record_error.hpp"
 
 namespace ferrolink::cli {
@@ -66,11 +67,12 @@ const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
          "the write completed, but the power-cycle read-back did not match it"},
         {ExitCode::file,
          "a file could not be read or written, or a resource of the installation is missing"},
-        {ExitCode::invalidFile, "a plan file or pending-verification record is not valid"},
+        {ExitCode::invalidFile, "a plan file, pending-verification record or backup is not valid"},
         {ExitCode::planIssues, "a plan has validation issues"},
         {ExitCode::readBackFailed,
          "the write completed, but the power-cycled radio could not be read back to verify it; "
          "the write still awaits verification"},
+        {ExitCode::notConfirmed, "the restore was not confirmed; nothing was written"},
     };
     return meanings;
 }
@@ -102,6 +104,8 @@ Failure failureOf(std::exception_ptr error) {
     } catch (const PlanDecodingError& e) {
         return {ExitCode::invalidFile, e.what()};
     } catch (const PendingRecordError& e) {
+        return {ExitCode::invalidFile, e.what()};
+    } catch (const BackupFileError& e) {
         return {ExitCode::invalidFile, e.what()};
     } catch (const JSONEncodingError& e) {
         return {ExitCode::file, e.what()};

@@ -27,7 +27,7 @@ enum class ExitCode : int {
     verificationMismatch = 6,
     /// A file could not be read or written, or a resource of the installation is missing.
     file = 7,
-    /// A plan file or a pending-verification record could be read but is not valid.
+    /// A plan file, a pending-verification record or a backup could be read but is not valid.
     invalidFile = 8,
     /// A plan has validation issues.
     planIssues = 9,
@@ -35,6 +35,8 @@ enum class ExitCode : int {
     /// did not answer, stopped answering, is not the radio written or holds no valid image. The
     /// write still awaits verification.
     readBackFailed = 10,
+    /// The technician did not confirm the restore at the terminal. Nothing was sent to a radio.
+    notConfirmed = 11,
 };
 
 /// The exit statuses with what each means, in number order, for the help and the tests.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,9 @@ struct RadioRun {
     std::optional<NorixSerialReader::VerifiedWrite> verified;
     std::optional<Failure> failure;
     Step failedStep = Step::read;
+    /// The backup image a restore writes back; empty when the run writes the company
+    /// configuration.
+    std::filesystem::path restoring = {};
 
     bool failed() const { return failure.has_value(); }
     /// Written and saved, not yet verified, nothing failed.
@@ -46,11 +50,18 @@ struct RadioRun {
 /// The pass's steps. Each one runs only if nothing has failed yet, and notes its result or its
 /// failure in `run`; none throws.
 
+/// What the write step writes into the radio `before` has just read on `port`.
+using RadioWrite = std::function<NorixPendingVerification(
+    const std::string& port, const NorixLiveReadResult& before, const LinkContext& link)>;
+
+/// The company configuration with the Channel Announce setting `channelAnnounce`.
+RadioWrite companyWrite(ChannelAnnounceMode channelAnnounce);
+
 /// Reads the radio and stores its backup.
 void readStep(RadioRun& run, const LinkContext& link);
-/// Writes the company configuration to the radio that was read, then saves the write awaiting
-/// verification beside the backup (a failure to save is the step `record`).
-void writeStep(RadioRun& run, ChannelAnnounceMode channelAnnounce, const LinkContext& link);
+/// Writes `write` to the radio that was read, then saves the write awaiting verification beside
+/// the backup (a failure to save is the step `record`).
+void writeStep(RadioRun& run, const RadioWrite& write, const LinkContext& link);
 /// Reads the power-cycled radio back (with its own backup into `link`'s folder), checks it
 /// against the pending write and saves the program report.
 void verifyStep(RadioRun& run, const LinkContext& link);

@@ -129,7 +129,12 @@ std::filesystem::path savePendingVerification(const NorixPendingVerification& pe
         {"expected_physical_layout", std::move(layout)},
         {"verification_result", "pending"},
     };
-    const std::string recordText = norixJSON(record);
+    json recordObject = record;
+    recordObject["write_kind"] = std::string(reportWord(pending.writeKind()));
+    if (!pending.restoredBackup.empty()) {
+        recordObject["restored_backup"] = pending.restoredBackup.string();
+    }
+    const std::string recordText = norixJSON(recordObject);
 
     writeRecordFiles({{targetPath, pending.target}, {recordPath, recordText}});
     return recordPath;
@@ -171,6 +176,13 @@ NorixPendingVerification loadPendingVerification(const std::filesystem::path& re
     pending.channels = std::move(plan.channels);
     pending.acknowledgedBlocks = reader.integer("write_blocks_acknowledged");
     pending.expectedPhysicalLayout = reader.optionalTexts("expected_physical_layout");
+    // Records of the company write made before restores existed hold neither key.
+    if (document.contains("restored_backup")) {
+        pending.restoredBackup = resolved(reader.text("restored_backup"), folder);
+        if (pending.restoredBackup.empty()) {
+            throw PendingRecordError::malformed(record, "restored_backup");
+        }
+    }
     const std::string beforeDigest = reader.text("before_sha256");
     const std::filesystem::path targetPath = resolved(reader.text("program_target"), folder);
     const std::string targetDigest = reader.text("program_target_sha256");

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "formats/image_marker.hpp"
 #include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/read_ranges.hpp"
-#include "formats/image_marker.hpp"
 
 namespace ferrolink::NorixSerialReader {
 
@@ -38,18 +38,24 @@ void stampTimestamp(Bytes& image, WallTime now) {
 
 }  // namespace
 
+Bytes withUnreadBytesFrom(const Bytes& baseline, const Bytes& readable, RadioModel model) {
+    if (baseline.size() != radioImageSize || readable.size() != radioImageSize) {
+        throw NorixSerialError::invalidRadioImage();
+    }
+    Bytes merged = baseline;
+    for (const std::uint32_t address : readAddresses(model)) {
+        const auto first = static_cast<std::ptrdiff_t>(address);
+        const auto end = static_cast<std::ptrdiff_t>(
+            std::min<std::size_t>(address + readBlockSize, radioImageSize));
+        std::copy(readable.begin() + first, readable.begin() + end, merged.begin() + first);
+    }
+    return merged;
+}
+
 Bytes makeKiCloneTarget(const Bytes& baseline, const Bytes& masterRead,
                         const std::optional<Bytes>& preservingTargetSettings,
                         ChannelAnnounceMode channelAnnounce, WallTime now) {
-    if (baseline.size() != radioImageSize || masterRead.size() != radioImageSize) {
-        throw NorixSerialError::invalidRadioImage();
-    }
-    Bytes target = baseline;
-    for (const auto& range : readRanges) {
-        const auto first = static_cast<std::ptrdiff_t>(range.first);
-        const auto end = static_cast<std::ptrdiff_t>(range.last + readBlockSize);
-        std::copy(masterRead.begin() + first, masterRead.begin() + end, target.begin() + first);
-    }
+    Bytes target = withUnreadBytesFrom(baseline, masterRead, RadioModel::zp5ki);
     if (channelAnnounce == ChannelAnnounceMode::preserve && preservingTargetSettings &&
         preservingTargetSettings->size() >= announceEnd) {
         const auto from = preservingTargetSettings->begin() +

@@ -6,8 +6,14 @@
 #include "formats/byte_buffer.hpp"
 #include "formats/time_text.hpp"
 #include "model/channel.hpp"
+#include "model/radio_model.hpp"
 
 namespace ferrolink::NorixSerialReader {
+
+/// `readable` in every block a read of `model` takes, `baseline` in the bytes no read of it ever
+/// sees (a ZP5Ki's four gap ranges; none for a ZP5K). Both must be 130,000 bytes: throws
+/// NorixSerialError::invalidRadioImage otherwise.
+Bytes withUnreadBytesFrom(const Bytes& baseline, const Bytes& readable, RadioModel model);
 
 /// The ZP5Ki target before the company plan is encoded into it: the master's bytes wherever a
 /// ZP5Ki can be read, the captured baseline's in the four ranges it cannot, the Channel Announce
