@@ -5,6 +5,7 @@
 #include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
 #include "model/company_standard.hpp"
+#include "model/radio_profile.hpp"
 #include "programming/program_report.hpp"
 #include "programming/radio_programming.hpp"
 #include "programming/read_back_verification.hpp"
@@ -26,12 +27,19 @@ CompanyTarget buildCompanyTarget(const NorixLiveReadResult& before,
     const RadioModel model = before.model;
     const Bytes master = loadCompanyMaster(model);
     auto plan = CompanyStandard::applying(RCDCodec::channels(RCDDocument(master, model)));
-    if (model == RadioModel::zp5k) {
-        return {makeZP5KWriteTarget(master, plan, channelAnnounce, now), std::move(plan)};
+    Bytes image;
+    switch (radioProfile(model).companyTarget) {
+        case CompanyTargetBuilder::masterTemplate:
+            image = makeTargetOverTemplate(model, master, plan, channelAnnounce, now);
+            break;
+        case CompanyTargetBuilder::overWriteBaseline:
+            image = RCDCodec::encodeRawRadioImage(
+                makeTargetOverWriteBaseline(model, loadKiWriteBaseline(), master, before.rawData,
+                                            channelAnnounce, now),
+                plan);
+            break;
     }
-    const Bytes clone =
-        makeKiCloneTarget(loadKiWriteBaseline(), master, before.rawData, channelAnnounce, now);
-    return {RCDCodec::encodeRawRadioImage(clone, plan), std::move(plan)};
+    return {std::move(image), std::move(plan)};
 }
 
 }  // namespace
@@ -49,8 +57,8 @@ NorixPendingVerification writeTarget(const std::string& port, const NorixLiveRea
                                      const LinkContext& context) {
     // A write that cannot be recorded must not start: the radio stays untouched.
     checkRoomForRecords(before, port, context);
-    const auto write = before.model == RadioModel::zp5k ? programZP5K : programKi;
-    const int acknowledged = write(port, target, before.radioIdentity, context);
+    const int acknowledged =
+        programRadio(before.model, port, target, before.radioIdentity, context);
     auto layout = RCDCodec::physicalChannelLayout(target);
     return {before, std::move(target), std::move(channels), acknowledged, std::move(layout)};
 }

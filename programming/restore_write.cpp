@@ -4,7 +4,7 @@
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
-#include "link/read_ranges.hpp"
+#include "model/radio_profile.hpp"
 #include "programming/company_write.hpp"
 #include "programming/write_baselines.hpp"
 #include "programming/write_targets.hpp"
@@ -16,11 +16,16 @@ RestorePlan planRestore(const std::filesystem::path& backupFile) {
     plan.backup = loadRadioBackup(backupFile);
     const NorixLiveReadResult& read = plan.backup.read;
     plan.channels = RCDCodec::channels(RCDDocument(read.rawData, read.model));
-    // The write plan also covers what no read returns; those bytes are written as the company
-    // write writes them, never as the 0xFF the backup holds there.
-    plan.target = unreadRangesFilledWithFF(read.model).empty()
-                      ? read.rawData
-                      : withUnreadBytesFrom(loadKiWriteBaseline(), read.rawData, read.model);
+    // The write also covers what no read returns; those bytes are written as the company write
+    // writes them, never as the 0xFF the backup holds there.
+    switch (radioProfile(read.model).companyTarget) {
+        case CompanyTargetBuilder::masterTemplate:
+            plan.target = read.rawData;
+            break;
+        case CompanyTargetBuilder::overWriteBaseline:
+            plan.target = withUnreadBytesFrom(loadKiWriteBaseline(), read.rawData, read.model);
+            break;
+    }
     return plan;
 }
 

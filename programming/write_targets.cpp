@@ -6,7 +6,7 @@
 #include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
-#include "link/read_ranges.hpp"
+#include "model/radio_profile.hpp"
 
 namespace ferrolink::NorixSerialReader {
 
@@ -43,19 +43,18 @@ Bytes withUnreadBytesFrom(const Bytes& baseline, const Bytes& readable, RadioMod
         throw NorixSerialError::invalidRadioImage();
     }
     Bytes merged = baseline;
-    for (const std::uint32_t address : readAddresses(model)) {
-        const auto first = static_cast<std::ptrdiff_t>(address);
-        const auto end = static_cast<std::ptrdiff_t>(
-            std::min<std::size_t>(address + readBlockSize, radioImageSize));
+    for (const auto& range : radioProfile(model).readRanges) {
+        const auto first = static_cast<std::ptrdiff_t>(range.first);
+        const auto end = static_cast<std::ptrdiff_t>(range.last + readBlockSize);
         std::copy(readable.begin() + first, readable.begin() + end, merged.begin() + first);
     }
     return merged;
 }
 
-Bytes makeKiCloneTarget(const Bytes& baseline, const Bytes& masterRead,
-                        const std::optional<Bytes>& preservingTargetSettings,
-                        ChannelAnnounceMode channelAnnounce, WallTime now) {
-    Bytes target = withUnreadBytesFrom(baseline, masterRead, RadioModel::zp5ki);
+Bytes makeTargetOverWriteBaseline(RadioModel model, const Bytes& baseline, const Bytes& masterRead,
+                                  const std::optional<Bytes>& preservingTargetSettings,
+                                  ChannelAnnounceMode channelAnnounce, WallTime now) {
+    Bytes target = withUnreadBytesFrom(baseline, masterRead, model);
     if (channelAnnounce == ChannelAnnounceMode::preserve && preservingTargetSettings &&
         preservingTargetSettings->size() >= announceEnd) {
         const auto from = preservingTargetSettings->begin() +
@@ -65,20 +64,33 @@ Bytes makeKiCloneTarget(const Bytes& baseline, const Bytes& masterRead,
     }
     setChannelAnnounce(target, channelAnnounce);
     stampTimestamp(target, now);
-    RCDDocument check(target, RadioModel::zp5ki);
+    RCDDocument check(target, model);
     return target;
 }
 
-Bytes makeZP5KWriteTarget(const Bytes& freshRead, const std::vector<Channel>& channels,
-                          ChannelAnnounceMode channelAnnounce, WallTime now) {
+Bytes makeTargetOverTemplate(RadioModel model, const Bytes& freshRead,
+                             const std::vector<Channel>& channels,
+                             ChannelAnnounceMode channelAnnounce, WallTime now) {
     if (freshRead.size() != radioImageSize || !holdsImageMarker(freshRead)) {
         throw NorixSerialError::invalidRadioImage();
     }
     Bytes target = RCDCodec::encodeRawRadioImage(freshRead, channels);
     setChannelAnnounce(target, channelAnnounce);
     stampTimestamp(target, now);
-    RCDDocument check(target, RadioModel::zp5k);
+    RCDDocument check(target, model);
     return target;
+}
+
+Bytes makeKiCloneTarget(const Bytes& baseline, const Bytes& masterRead,
+                        const std::optional<Bytes>& preservingTargetSettings,
+                        ChannelAnnounceMode channelAnnounce, WallTime now) {
+    return makeTargetOverWriteBaseline(zp5kiProfile.model, baseline, masterRead,
+                                       preservingTargetSettings, channelAnnounce, now);
+}
+
+Bytes makeZP5KWriteTarget(const Bytes& freshRead, const std::vector<Channel>& channels,
+                          ChannelAnnounceMode channelAnnounce, WallTime now) {
+    return makeTargetOverTemplate(zp5kProfile.model, freshRead, channels, channelAnnounce, now);
 }
 
 }  // namespace ferrolink::NorixSerialReader

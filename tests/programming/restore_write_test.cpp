@@ -15,6 +15,7 @@
 #include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
 #include "link/read_ranges.hpp"
+#include "model/radio_profile.hpp"
 #include "programming/backup_file_error.hpp"
 #include "programming/company_write.hpp"
 #include "programming/pending_record.hpp"
@@ -92,10 +93,7 @@ TEST_P(RestoreWriteTest, CutWriteRestoredLeavesTheRadioAsItsBackup) {
     // Every byte the write sends is the backup's; a ZP5K's whole image is read, so its memory is
     // the radio's as it was before the cut write, the programming timestamp included.
     EXPECT_TRUE(equalOverWriteSpan(link.radio().memory(), pending.target, model));
-    for (const auto& range : readRanges) {
-        if (model == RadioModel::zp5k) {
-            break;
-        }
+    for (const auto& range : radioProfile(model).readRanges) {
         for (std::uint32_t offset = range.first; offset < range.last + readBlockSize; ++offset) {
             ASSERT_EQ(pending.target[offset], before.rawData[offset]) << offset;
         }
@@ -131,7 +129,7 @@ TEST(RestoreWriteKiTest, GapsAreWrittenAsTheCompanyWriteWritesThem) {
 
     const auto pending = restore(before.backupURL, link);
     const auto unread = [](std::uint32_t offset) {
-        for (const auto& range : readRanges) {
+        for (const auto& range : zp5kiProfile.readRanges) {
             if (offset >= range.first && offset < range.last + readBlockSize) {
                 return false;
             }
