@@ -5,6 +5,7 @@
 #include "formats/digest.hpp"
 #include "formats/file_reading.hpp"
 #include "formats/norix_json.hpp"
+#include "formats/radio_identity.hpp"
 #include "formats/rcd_document.hpp"
 #include "formats/rcd_error.hpp"
 #include "programming/backup_file_error.hpp"
@@ -69,7 +70,14 @@ RadioBackup loadRadioBackup(const std::filesystem::path& file) {
         throw BackupFileError::malformedManifest(read.manifestURL, "model");
     }
     read.model = *model;
-    read.radioIdentity = text(manifest, "radio_identity", read.manifestURL);
+    read.radioIdentity = text(manifest, identityTextKey, read.manifestURL);
+    // Manifests written before they held the identity reply's digest have none.
+    if (manifest.contains(identityDigestKey)) {
+        read.identityDigest = text(manifest, identityDigestKey, read.manifestURL);
+        if (!isSha256Hex(read.identityDigest)) {
+            throw BackupFileError::malformedManifest(read.manifestURL, identityDigestKey);
+        }
+    }
     const auto createdAt = parseISO8601(text(manifest, "created_at", read.manifestURL));
     if (!createdAt) {
         throw BackupFileError::malformedManifest(read.manifestURL, "created_at");

@@ -1,5 +1,6 @@
 #include "programming/restore_write.hpp"
 
+#include "formats/radio_identity.hpp"
 #include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
@@ -37,8 +38,10 @@ NorixLiveReadResult readBeforeRestore(const std::string& port, const RestorePlan
 NorixPendingVerification writeRestore(const std::string& port, const NorixLiveReadResult& before,
                                       const RestorePlan& plan, const LinkContext& context) {
     const NorixLiveReadResult& backup = plan.backup.read;
-    if (before.model != backup.model || before.radioIdentity != backup.radioIdentity) {
-        throw NorixSerialError::otherRadioThanBackup(backup.radioIdentity, before.radioIdentity);
+    if (before.model != backup.model || !sameRadio(before.identity(), backup.identity())) {
+        throw NorixSerialError::otherRadioThanBackup(
+            shownIdentity(backup.identity(), before.identity()),
+            shownIdentity(before.identity(), backup.identity()));
     }
     NorixPendingVerification pending =
         writeTarget(port, before, plan.target, plan.channels, context);

@@ -37,7 +37,7 @@ NorixLiveReadResult readBeforeRestore(const std::string& port, const RestorePlan
                                       const LinkContext& context);
 
 /// Writes `plan` back into the radio that `before` has just read on `port` (readBeforeRestore). The
-/// radio must be the one the backup was taken from: another radio is refused with
+/// radio must be the one the backup was taken from (sameRadio): another radio is refused with
 /// NorixSerialError::otherRadioThanBackup naming both, before anything is written. Then the write
 /// is the company write's (writeTarget): the same room check, preparation, block writing,
 /// acknowledgements and failures. Returns the write awaiting its power-cycle verification, marked

@@ -140,6 +140,7 @@ private:
                 if (!firstRead_) {
                     return {};  // nothing to restore from
                 }
+                writtenIdentity_ = cable_.radio().identity();
                 return attempt([&] {
                     const RestorePlan plan = planRestore(firstRead_->backupURL);
                     pending_.reset();
@@ -151,6 +152,7 @@ private:
                 if (!lastRead_) {
                     return {};  // locked until a read succeeds
                 }
+                writtenIdentity_ = cable_.radio().identity();
                 return attempt([&] {
                     pending_ = writeCompanyConfiguration(cablePath, *lastRead_,
                                                          scenario_.channelAnnounce
@@ -193,8 +195,12 @@ private:
         }
         const bool memoryMatches =
             holdsComparedBytes(cable_.radio().memory(), pending_->target, scenario_.model);
-        const bool writtenRadio =
-            printableIdentity(cable_.radio().identity()) == pending_->before.radioIdentity;
+        // The radio on the cable sends the very identity reply of the radio written.
+        const bool writtenRadio = cable_.radio().identity() == writtenIdentity_;
+        // A reply fault on the read's identity request can leave the record naming bytes the
+        // radio does not send: a verification may then refuse the radio as another.
+        const bool recordedItsOwnIdentity =
+            pending_->before.identityDigest == identityDigest(writtenIdentity_);
         bool passed = false;
         auto outcome = attempt([&] {
             verifyCompanyWrite(cablePath, *pending_, context_);
@@ -208,7 +214,9 @@ private:
                     "from the target in a compared byte");
             }
             if (!writtenRadio) {
-                violations_.push_back("verification passed on another radio than the one written");
+                violations_.push_back(
+                    "verification passed on a radio whose identity bytes differ from the "
+                    "written radio's");
             }
             if (pending_->writeKind() == WriteKind::restore &&
                 !holdsComparedBytes(cable_.radio().memory(), firstRead_->rawData,
@@ -216,7 +224,7 @@ private:
                 violations_.push_back("a verified restore left the radio unlike its backup");
             }
             pending_.reset();
-        } else if (cleanCycle_ && memoryMatches) {
+        } else if (cleanCycle_ && memoryMatches && recordedItsOwnIdentity) {
             violations_.push_back(
                 "an acknowledged write after a clean power cycle failed to "
                 "verify: " +
@@ -249,6 +257,8 @@ private:
     /// The first backup of the scenario, which a restore writes back.
     std::optional<NorixLiveReadResult> firstRead_;
     std::optional<NorixPendingVerification> pending_;
+    /// The identity reply of the radio the latest write was sent to.
+    Bytes writtenIdentity_;
     bool cleanCycle_ = false;
     std::size_t rejectedBefore_ = 0;
     std::vector<std::string> trace_;
