@@ -32,11 +32,12 @@ std::string joinedPorts(const std::vector<const RadioRun*>& runs) {
 /// Reads and writes one radio. With `signals`, a held signal stops the read, keeps the write
 /// from starting, or waits for the write and its record to end; `tell`, when given, tells the
 /// technician so in place of the signals' own way.
-void guardedReadAndWrite(RadioRun& run, const RadioWrite& write, const LinkContext& link,
-                         WriteSignals* signals, const WriteSignals::Tell& tell) {
+void guardedReadAndWrite(RadioRun& run, const Cable& cable, const RadioWrite& write,
+                         const LinkContext& link, WriteSignals* signals,
+                         const WriteSignals::Tell& tell) {
     if (signals == nullptr) {
         readStep(run, link);
-        writeStep(run, write, link);
+        writeStep(run, write, link, cable.fallbackFolder);
         return;
     }
     LinkContext reading = link;
@@ -53,7 +54,7 @@ void guardedReadAndWrite(RadioRun& run, const RadioWrite& write, const LinkConte
     }
     LinkContext writing = link;
     writing.progress = signals->tellingHeldSignal(link.progress, *link.clock, tell);
-    writeStep(run, write, writing);
+    writeStep(run, write, writing, cable.fallbackFolder);
     signals->endWrite();
 }
 
@@ -87,7 +88,7 @@ int writePass(const std::vector<Cable>& cables, RadioModel model, const RadioWri
             tell = [&board](const std::string& text) { board.note(text); };
         }
         onEveryCable(cables, machine, board, [&](std::size_t index, const LinkContext& link) {
-            guardedReadAndWrite(runs[index], write, link, signals, tell);
+            guardedReadAndWrite(runs[index], cables[index], write, link, signals, tell);
             board.finish(index, runs[index].failed() ? "Failed" : "Written");
         });
     }
@@ -101,7 +102,13 @@ int writePass(const std::vector<Cable>& cables, RadioModel model, const RadioWri
     std::vector<std::size_t> waitingIndex;
     for (std::size_t index = 0; index < runs.size(); ++index) {
         if (runs[index].awaitingVerification()) {
-            waitingCables.push_back(cables[index]);
+            // The read-back and the report go where the record went: a folder that refused the
+            // record is not counted on for them.
+            Cable cable = cables[index];
+            if (runs[index].recordFailure && !runs[index].record.empty()) {
+                cable.folder = runs[index].record.parent_path();
+            }
+            waitingCables.push_back(cable);
             waiting.push_back(&runs[index]);
             waitingIndex.push_back(index);
         }
@@ -110,7 +117,11 @@ int writePass(const std::vector<Cable>& cables, RadioModel model, const RadioWri
         if (!json && powerCycle.available && !ending && !waiting.empty()) {
             *console.err << "No power cycle was confirmed. Verify later with:\n";
             for (const RadioRun* run : waiting) {
-                *console.err << "  " << verifyCommand(*run, environment.programName) << "\n";
+                *console.err << "  "
+                             << (run->record.empty()
+                                     ? run->port + ": no record of the write is left to verify it"
+                                     : verifyCommand(*run, environment.programName))
+                             << "\n";
             }
         }
         if (json) {
@@ -134,7 +145,7 @@ int writePass(const std::vector<Cable>& cables, RadioModel model, const RadioWri
     } else {
         for (const std::size_t index : waitingIndex) {
             const RadioRun& run = runs[index];
-            (run.failed() ? *console.err : *console.out)
+            outcomeStream(run, console)
                 << outcomeText(run, environment.programName, false) << std::flush;
         }
     }

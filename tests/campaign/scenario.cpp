@@ -185,6 +185,8 @@ Scenario drawScenario(std::uint64_t seed) {
     scenario.steps = drawSteps(draw);
     scenario.faults = drawFaults(draw, scenario.model);
     scenario.channelAnnounce = draw.chance(0.5);
+    scenario.recordRefused = draw.chance(0.1);
+    scenario.fallbackRefused = scenario.recordRefused && draw.chance(0.3);
     // Drawn last, so that the scenarios of every seed keep their earlier draws: some end by
     // restoring the radio's first backup, the way a technician recovers from what went before.
     if (draw.chance(0.25)) {
@@ -241,6 +243,10 @@ std::string describe(const Scenario& scenario) {
     }
     if (faults.identityAfterPowerCycle) {
         out << "\n  another radio after the power cycle";
+    }
+    if (scenario.recordRefused) {
+        out << "\n  the record refused by the backup folder"
+            << (scenario.fallbackRefused ? " and the fallback folder" : "");
     }
     out << "\n  port errors: open " << faults.port.openError << ", line settings "
         << faults.port.lineSettingsError << ", modem lines " << faults.port.modemLinesError

@@ -125,7 +125,7 @@ TEST(RestoreCommandTest, RefusalsSendNothing) {
          [](const fs::path& b) {
              return std::vector<std::string>{"restore", b, "-p", usb0};
          },
-         "n\n", true, 11, "Not restored: nothing was sent to the radio.\n"},
+         "n\n", true, 12, "Not restored: nothing was sent to the radio.\n"},
         {"one byte of the image changed", damage, "", false, 8, "no longer matches the SHA-256"},
         {"backup missing",
          [](const fs::path& b) {
