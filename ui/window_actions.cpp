@@ -17,8 +17,8 @@ struct Entry {
     Command command;
     /// The platform's keys for the command, where it has them...
     QKeySequence::StandardKey standardKey;
-    /// ... else this key; 0 for none.
-    int key;
+    /// ... else this key; an empty combination for none.
+    QKeyCombination key;
     void (*run)(ContentView& view);
 
     QList<QKeySequence> keys() const {
@@ -26,7 +26,7 @@ struct Entry {
         if (standardKey != QKeySequence::UnknownKey) {
             keys = QKeySequence::keyBindings(standardKey);
         }
-        if (keys.isEmpty() && key != 0) {
+        if (keys.isEmpty() && key != QKeyCombination()) {
             keys.push_back(QKeySequence(key));
         }
         return keys;
@@ -40,28 +40,45 @@ QString port(const ContentView& view) {
 }
 
 const Entry entries[] = {
-    {Command::readRadio, none, 0, [](ContentView& v) { v.workspace().readAttachedRadio(port(v)); }},
-    {Command::program, none, 0,
+    {Command::readRadio,
+     none,
+     {},
+     [](ContentView& v) { v.workspace().readAttachedRadio(port(v)); }},
+    {Command::program,
+     none,
+     {},
      [](ContentView& v) { v.workspace().programAttachedCompanyDefault(port(v)); }},
-    {Command::verifyLastWrite, none, 0,
+    {Command::verifyLastWrite,
+     none,
+     {},
      [](ContentView& v) { v.workspace().verifyLastWrite(port(v)); }},
     {Command::refreshCables, none, Qt::Key_F5,
      [](ContentView& v) { v.workspace().refreshPorts(); }},
-    {Command::refreshConnection, none, 0,
+    {Command::refreshConnection,
+     none,
+     {},
      [](ContentView& v) { v.workspace().refreshConnection(); }},
-    {Command::applyCompanyStandard, none, 0,
+    {Command::applyCompanyStandard,
+     none,
+     {},
      [](ContentView& v) { v.workspace().applyCompanyStandard(); }},
-    {Command::openPlan, QKeySequence::Open, 0,
+    {Command::openPlan,
+     QKeySequence::Open,
+     {},
      [](ContentView& v) { v.workspace().openWorkspace(); }},
-    {Command::savePlan, QKeySequence::Save, 0,
+    {Command::savePlan,
+     QKeySequence::Save,
+     {},
      [](ContentView& v) { v.workspace().saveWorkspace(); }},
-    {Command::importCsv, none, 0, [](ContentView& v) { v.workspace().openWorkspace(); }},
-    {Command::exportCsv, none, 0, [](ContentView& v) { v.workspace().exportCSV(); }},
-    {Command::saveRadioSheet, none, 0, [](ContentView& v) { v.workspace().saveLastRadioSheet(); }},
-    {Command::fleetRecords, none, 0,
+    {Command::importCsv, none, {}, [](ContentView& v) { v.workspace().openWorkspace(); }},
+    {Command::exportCsv, none, {}, [](ContentView& v) { v.workspace().exportCSV(); }},
+    {Command::saveRadioSheet, none, {}, [](ContentView& v) { v.workspace().saveLastRadioSheet(); }},
+    {Command::fleetRecords,
+     none,
+     {},
      [](ContentView& v) { openFleetRecords(v.workspace(), v.window()); }},
-    {Command::undo, QKeySequence::Undo, 0, [](ContentView& v) { v.workspace().undoPlanChange(); }},
-    {Command::redo, QKeySequence::Redo, 0, [](ContentView& v) { v.workspace().redoPlanChange(); }},
+    {Command::undo, QKeySequence::Undo, {}, [](ContentView& v) { v.workspace().undoPlanChange(); }},
+    {Command::redo, QKeySequence::Redo, {}, [](ContentView& v) { v.workspace().redoPlanChange(); }},
     {Command::quit, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q,
      [](ContentView& v) { v.window()->close(); }},
 };
