@@ -51,6 +51,9 @@ struct ExchangeMarks {
     std::size_t reads = 0;
     std::size_t emptyReads = 0;
     std::size_t waits = 0;
+    /// Waits that asked for another count of bytes than the wait before: each sets the
+    /// terminal's minimum input count (one more system call) on the program's port.
+    std::size_t countChanges = 0;
     /// Time from the read that completed a reply to the next request being written: what the
     /// program itself spends on each exchange once it has the reply in hand.
     Duration turnaround{};
@@ -96,14 +99,20 @@ public:
         ++marks_.writes;
         return ForwardingPort::write(from, count);
     }
-    void waitForInput(Duration limit) override {
+    bool waitForInput(Duration limit, std::size_t count) override {
         ++marks_.waits;
-        ForwardingPort::waitForInput(limit);
+        // The program's port sets the terminal's minimum input count when it changes.
+        if (count != lastCount_) {
+            ++marks_.countChanges;
+            lastCount_ = count;
+        }
+        return ForwardingPort::waitForInput(limit, count);
     }
 
 private:
     sim::PtyRadio& radio_;
     ExchangeMarks& marks_;
+    std::size_t lastCount_ = 1;
 };
 
 /// A context whose ports are MeasuredPorts on `radio` around the ports `open` gives (the
