@@ -23,6 +23,12 @@ void addPlanCommand(CLI::App& app, Environment& environment, Action& action);
 /// records: the fleet's ledger over the record folders.
 void addRecordsCommand(CLI::App& app, Environment& environment, Action& action);
 
+/// diff: what differs between two images or plans, or what a write changed.
+void addDiffCommand(CLI::App& app, Environment& environment, Action& action);
+
+/// sheet: the radio sheet of verified writes, as a PDF.
+void addSheetCommand(CLI::App& app, Environment& environment, Action& action);
+
 /// The commands that need no simulated radio: all of the above.
 std::vector<CommandRegistration> machineCommands();
 
