@@ -54,6 +54,7 @@ private:
     QPushButton* verify_;
     QPushButton* more_;
     QMenu* moreMenu_;
+    QAction* saveRadioSheet_;
     ChannelTable* table_;
     /// The commands that change or save the plan, off while a radio operation runs.
     QList<QWidget*> planCommands_;
