@@ -32,7 +32,7 @@ PosixSerialPort::PosixSerialPort(const std::string& path) {
         }
         throw NorixSerialError::openFailed(openFailureText(errno));
     }
-    if (!holdCable(fd_)) {
+    if (!holdCable(fd_, numberLock_)) {
         ::close(fd_);
         throw NorixSerialError::cableInUse();
     }
@@ -45,7 +45,7 @@ PosixSerialPort::~PosixSerialPort() {
         if (minimumInput_ > 1) {
             setMinimumInput(1);
         }
-        releaseCable(fd_);
+        releaseCable(fd_, numberLock_);
         ::close(fd_);
     }
 }

@@ -44,6 +44,8 @@ private:
     termios attributes_{};
     std::size_t minimumInput_ = 0;
     bool minimumInputSettable_ = true;
+    /// The lock file named after the device's numbers, or -1 (link/cable_lock.hpp).
+    int numberLock_ = -1;
 };
 
 }  // namespace ferrolink

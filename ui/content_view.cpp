@@ -1,5 +1,6 @@
 #include "ui/content_view.hpp"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,9 +10,12 @@
 
 #include "ui/advanced_section.hpp"
 #include "ui/colors.hpp"
+#include "ui/key_quiet_period.hpp"
 #include "ui/main_bar.hpp"
 #include "ui/prominent_button.hpp"
+#include "ui/question_box.hpp"
 #include "ui/result_panel.hpp"
+#include "ui/window_actions.hpp"
 #include "ui/working_indicator.hpp"
 #include "workspace/content_state.hpp"
 #include "workspace/workspace_model.hpp"
@@ -57,13 +61,21 @@ QWidget* makeHeader(const QString& version) {
 }  // namespace
 
 ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
-    : QWidget(parent), workspace_(std::make_unique<WorkspaceModel>(std::move(environment))) {
+    : QWidget(parent),
+      workspace_(std::make_unique<WorkspaceModel>(std::move(environment))),
+      actions_(new WindowActions(*this)),
+      keyQuiet_(new KeyQuietPeriod(this)),
+      confirmRadio_([this](const RadioQuestion& question) {
+          return askGoAhead(window(), question.title, question.message, question.goAhead);
+      }) {
     setObjectName(QStringLiteral("contentView"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The content is no Tab stop: the focus is always on a control that shows it.
+    setFocusPolicy(Qt::NoFocus);
+    actions_->render(workspace_->values());
 
-    mainBar_ = new MainBar(*workspace_);
-    advanced_ = new AdvancedSection(*workspace_);
-    refreshConnection_ = new QPushButton(QStringLiteral("Refresh Connection"));
+    mainBar_ = new MainBar(*workspace_, *actions_);
+    advanced_ = new AdvancedSection(*workspace_, *actions_);
+    refreshConnection_ = new QPushButton;
     refreshConnection_->setObjectName(QStringLiteral("refreshConnectionButton"));
 
     auto* column = new QVBoxLayout(this);
@@ -80,8 +92,7 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
     indicator_->hide();
     resultPanel_ = new ResultPanel(this);
 
-    connect(refreshConnection_, &QPushButton::clicked, this,
-            [this] { workspace_->refreshConnection(); });
+    WindowActions::bind(*refreshConnection_, actions_->action(Command::refreshConnection));
     connect(resultPanel_, &ResultPanel::acknowledged, this,
             [this] { workspace_->acknowledgeResult(); });
     connect(advanced_, &AdvancedSection::expandedChanged, this, [this, column](bool expanded) {
@@ -93,6 +104,8 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
     });
     connect(workspace_.get(), &WorkspaceModel::changed, this, &ContentView::render);
     connect(workspace_.get(), &WorkspaceModel::progressChanged, this, &ContentView::renderProgress);
+    connect(workspace_.get(), &WorkspaceModel::operationFinished, this,
+            &ContentView::operationFinished);
     render();
 }
 
@@ -128,10 +141,12 @@ QSize ContentView::minimumSizeHint() const {
 }
 
 void ContentView::render() {
+    actions_->render(workspace_->values());
     mainBar_->render();
     advanced_->render();
     renderOverlays();
     renderNotice();
+    settleFocus();
 }
 
 void ContentView::renderProgress() {
@@ -154,15 +169,14 @@ void ContentView::renderOverlays() {
     // disabled for the keyboard, the mouse and the accessibility interface alike.
     const auto panel = ferrolink::resultPanel(values);
     const bool covered = panel.has_value();
-    setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
     mainBar_->setEnabled(!covered);
     advanced_->setEnabled(!covered);
-    refreshConnection_->setEnabled(!covered && refreshConnectionEnabled(values));
     if (panel) {
         resultPanel_->present(*panel);
     } else if (!resultPanel_->isHidden()) {
         resultPanel_->hide();
-        setFocus();
+        keyQuiet_->start();
+        focusOwed_ = true;
     }
     if (covered != covered_) {
         covered_ = covered;
@@ -182,8 +196,12 @@ void ContentView::renderNotice() {
         notice_ =
             new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, this);
         notice_->setObjectName(QStringLiteral("notice"));
-        connect(notice_, &QMessageBox::finished, this,
-                [this] { workspace_->setShowingNotice(false); });
+        connect(notice_, &QMessageBox::finished, this, [this] {
+            workspace_->setShowingNotice(false);
+            // The keys come back to the window, also where no window manager gives them back.
+            window()->activateWindow();
+            settleFocus();
+        });
     }
     notice_->setIcon(values.noticeIsFailure ? QMessageBox::Warning : QMessageBox::Information);
     const QString& title = values.noticeTitle;
@@ -200,6 +218,65 @@ void ContentView::renderNotice() {
     }
 }
 
+void ContentView::run(Command command) {
+    if (!commandState(workspace_->values(), command).enabled) {
+        return;
+    }
+    if (const auto question = radioQuestion(workspace_->values(), command)) {
+        const bool goAhead = confirmRadio_(*question);
+        // Back from the question, the keys come to the window again.
+        window()->activateWindow();
+        if (!goAhead || !commandState(workspace_->values(), command).enabled) {
+            return;
+        }
+    }
+    WindowActions::perform(*this, command);
+    if (busy(workspace_->values())) {
+        // The pressed button is disabled now: the focus goes where it stays visible.
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        advanced_->toggle().setFocus(Qt::OtherFocusReason);
+    }
+    settleFocus();
+}
+
+void ContentView::operationFinished() {
+    focusOwed_ = true;
+    settleFocus();
+}
+
+void ContentView::settleFocus() {
+    if (!focusOwed_ || resultPanel_->isVisible() || notice()) {
+        return;
+    }
+    focusOwed_ = false;
+    focusNextStep();
+}
+
+void ContentView::focusNextStep() {
+    QWidget* next = &mainBar_->radioTypePicker();
+    switch (nextStep(workspace_->values())) {
+        case NextStep::program:
+            next = &mainBar_->programButton();
+            break;
+        case NextStep::verify:
+            next = advanced_->isExpanded() ? static_cast<QWidget*>(&advanced_->verifyButton())
+                                           : &advanced_->toggle();
+            break;
+        case NextStep::radioType:
+            break;
+    }
+    if (!next->isEnabled() || !next->isVisible()) {
+        next = &advanced_->toggle();
+    }
+    // A focus the window moves itself is shown as one moved by the keyboard, and the keys come
+    // to the window again after a dialog over it.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    next->setFocus(Qt::OtherFocusReason);
+    if (!window()->isActiveWindow()) {
+        window()->activateWindow();
+    }
+}
+
 namespace {
 
 /// What has the keyboard focus inside `view`, for the rule of the Return key.
@@ -210,6 +287,9 @@ FocusedControl focusedControl(const QWidget* view) {
     }
     if (qobject_cast<const QPushButton*>(focus) || qobject_cast<const QToolButton*>(focus)) {
         return FocusedControl::button;
+    }
+    if (qobject_cast<const QCheckBox*>(focus)) {
+        return FocusedControl::none;
     }
     return FocusedControl::otherControl;
 }
@@ -225,7 +305,6 @@ void ContentView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ContentView::returnPressed() {
-    const QString port = workspace_->values().autoPort;
     switch (returnAction(workspace_->values(), focusedControl(this))) {
         case ReturnAction::pressFocusedButton:
             if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
@@ -233,10 +312,10 @@ void ContentView::returnPressed() {
             }
             return;
         case ReturnAction::read:
-            workspace_->readAttachedRadio(port);
+            run(Command::readRadio);
             return;
         case ReturnAction::program:
-            workspace_->programAttachedCompanyDefault(port);
+            run(Command::program);
             return;
         case ReturnAction::nothing:
             return;

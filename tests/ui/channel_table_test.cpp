@@ -18,9 +18,9 @@
 #include "support/file_contents.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_fixture.hpp"
-#include "ui/channel_row.hpp"
 #include "ui/channel_table_model.hpp"
 #include "ui/plan_issues_list.hpp"
+#include "workspace/channel_row.hpp"
 
 namespace ferrolink {
 namespace {
@@ -369,7 +369,7 @@ TEST(ChannelTable, RestsWhileARadioOperationRuns) {
     const QStringList planCommands{"Apply Company 1-16", "Open Plan", "Save Plan", "More"};
     auto enabled = [&](const QString& label) {
         for (const auto* button : section.findChildren<QAbstractButton*>()) {
-            if (button->text() == label) {
+            if (QString(button->text()).remove(QLatin1Char('&')) == label) {
                 return button->isEnabled();
             }
         }
@@ -544,10 +544,10 @@ TEST(ChannelTable, MoreMenuExportsAndImportsCsv) {
     window.files.answers.push_back(path);
     QMenu& more = window.advanced().moreMenu();
     ASSERT_EQ(more.actions().size(), 4);
-    EXPECT_EQ(more.actions()[0]->text(), "Import CSV");
-    EXPECT_EQ(more.actions()[1]->text(), "Export CSV");
-    EXPECT_EQ(more.actions()[2]->text(), "Save Radio Sheet\u2026");
-    EXPECT_EQ(more.actions()[3]->text(), "Fleet Records\u2026");
+    EXPECT_EQ(more.actions()[0]->text(), "&Import CSV");
+    EXPECT_EQ(more.actions()[1]->text(), "&Export CSV");
+    EXPECT_EQ(more.actions()[2]->text(), "Save &Radio Sheet\u2026");
+    EXPECT_EQ(more.actions()[3]->text(), "&Fleet Records\u2026");
 
     Channel renamed = window.workspace().channels()[0];
     renamed.name = "Exported";
