@@ -25,8 +25,9 @@ class SleepingPort final : public ForwardingPort {
 public:
     using ForwardingPort::ForwardingPort;
 
-    void waitForInput(Duration limit) override {
+    bool waitForInput(Duration limit, std::size_t) override {
         std::this_thread::sleep_for(std::min<Duration>(limit, std::chrono::milliseconds(1)));
+        return false;
     }
 };
 

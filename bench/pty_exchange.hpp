@@ -51,6 +51,15 @@ struct ExchangeMarks {
     std::size_t reads = 0;
     std::size_t emptyReads = 0;
     std::size_t waits = 0;
+    /// Waits that asked for another count of bytes than the wait before: on the program's port
+    /// each sets the terminal's minimum input count, one more system call.
+    std::size_t countChanges = 0;
+    /// Whether the port's count changes are system calls (the program's port), or not (the
+    /// baseline's, which sleeps whatever the count).
+    bool countChangesAreCalls = true;
+    /// System calls made through the port from the connection request up to the closing request:
+    /// writes, reads, waits (a poll or a sleep) and changes of the minimum input count.
+    std::size_t spanCalls = 0;
     /// Time from the read that completed a reply to the next request being written: what the
     /// program itself spends on each exchange once it has the reply in hand.
     Duration turnaround{};
@@ -66,6 +75,7 @@ public:
     IoResult read(std::uint8_t* into, std::size_t capacity) override {
         const IoResult result = ForwardingPort::read(into, capacity);
         ++marks_.reads;
+        countCall();
         marks_.emptyReads += result.count <= 0 ? 1 : 0;
         if (result.count > 0) {
             marks_.lastInput = SteadyClock::now();
@@ -94,16 +104,33 @@ public:
             marks_.wireAtClosing = radio_.wireCount();
         }
         ++marks_.writes;
+        countCall();
         return ForwardingPort::write(from, count);
     }
-    void waitForInput(Duration limit) override {
+    bool waitForInput(Duration limit, std::size_t count) override {
         ++marks_.waits;
-        ForwardingPort::waitForInput(limit);
+        countCall();
+        // The program's port sets the terminal's minimum input count when it changes.
+        if (count != lastCount_) {
+            ++marks_.countChanges;
+            lastCount_ = count;
+            if (marks_.countChangesAreCalls) {
+                countCall();
+            }
+        }
+        return ForwardingPort::waitForInput(limit, count);
     }
 
 private:
+    void countCall() {
+        if (marks_.connectWritten && !marks_.closingWritten) {
+            ++marks_.spanCalls;
+        }
+    }
+
     sim::PtyRadio& radio_;
     ExchangeMarks& marks_;
+    std::size_t lastCount_ = 1;
 };
 
 /// A context whose ports are MeasuredPorts on `radio` around the ports `open` gives (the
@@ -133,6 +160,8 @@ struct ExchangeFigures {
     double turnaroundPerExchangeUs = 0;
     /// CPU time of the calling thread over the whole operation.
     double cpuMs = 0;
+    /// System calls through the port per exchange, the request's write included.
+    double callsPerExchange = 0;
 };
 
 inline ExchangeFigures figuresOf(const ExchangeMarks& marks, double wholeCpuMilliseconds) {
@@ -141,7 +170,8 @@ inline ExchangeFigures figuresOf(const ExchangeMarks& marks, double wholeCpuMill
     const double requests = static_cast<double>(std::max<std::size_t>(marks.requests, 1));
     const double turnarounds = static_cast<double>(std::max<std::size_t>(marks.turnarounds, 1));
     return {exchange / wire, (exchange - wire) / requests * 1e3,
-            secondsOf(marks.turnaround) / turnarounds * 1e6, wholeCpuMilliseconds};
+            secondsOf(marks.turnaround) / turnarounds * 1e6, wholeCpuMilliseconds,
+            static_cast<double>(marks.spanCalls) / requests};
 }
 
 /// Prints the exchange's counts and figures for a reader.
@@ -157,7 +187,8 @@ inline void printExchange(const ExchangeMarks& marks, double wholeCpuMillisecond
     std::printf("cpu of the exchange           %.0f ms\n", marks.cpuAtClosing - marks.cpuAtConnect);
     std::printf("port writes / reads (empty)   %zu / %zu (%zu)\n", marks.writes, marks.reads,
                 marks.emptyReads);
-    std::printf("waits for input               %zu\n", marks.waits);
+    std::printf("waits for input (new counts)  %zu (%zu)\n", marks.waits, marks.countChanges);
+    std::printf("port calls per exchange       %.2f\n", figures.callsPerExchange);
     std::printf("wire-time ratio               %.4f\n", figures.wireRatio);
     std::printf("added per exchange            %.3f ms\n", figures.addedPerExchangeMs);
     std::printf("turnaround per exchange       %.1f us\n", figures.turnaroundPerExchangeUs);
@@ -165,12 +196,13 @@ inline void printExchange(const ExchangeMarks& marks, double wholeCpuMillisecond
 }
 
 /// Prints `figures` as "figure <name>.<field> <value>" lines, the form the performance script
-/// reads: fields ratio, added_ms, turnaround_us and cpu_ms.
+/// reads: fields ratio, added_ms, turnaround_us, cpu_ms and calls.
 inline void printFigureLines(const char* name, const ExchangeFigures& figures) {
     std::printf("figure %s.ratio %.4f\n", name, figures.wireRatio);
     std::printf("figure %s.added_ms %.3f\n", name, figures.addedPerExchangeMs);
     std::printf("figure %s.turnaround_us %.1f\n", name, figures.turnaroundPerExchangeUs);
     std::printf("figure %s.cpu_ms %.0f\n", name, figures.cpuMs);
+    std::printf("figure %s.calls %.2f\n", name, figures.callsPerExchange);
 }
 
 }  // namespace ferrolink::bench

@@ -6,7 +6,6 @@
 
 #include "link/frames.hpp"
 #include "link/norix_serial_error.hpp"
-#include "link/wire_time.hpp"
 
 namespace ferrolink {
 
@@ -58,72 +57,43 @@ void NRNPStream::write(const Bytes& frame) {
     }
 }
 
-std::optional<Bytes> NRNPStream::nextFrame(double timeoutSeconds) {
-    return nextFrame(seconds(timeoutSeconds));
+std::optional<Bytes> NRNPStream::nextFrame(double timeoutSeconds, std::size_t expectedLength) {
+    return nextFrame(seconds(timeoutSeconds), expectedLength);
 }
 
-std::optional<Bytes> NRNPStream::nextFrame(Duration timeout) {
+std::optional<Bytes> NRNPStream::nextFrame(Duration timeout, std::size_t expectedLength) {
     const Duration deadline = clock_.now() + timeout;
     if (deadline <= clock_.now()) {
         return std::nullopt;
     }
-    // Sleep through the rest of a begun frame only while its bytes keep the pace of the wire.
-    bool paced = false;
+    // Bytes the port reported ready that the reads have not handed over yet.
+    std::size_t owed = 0;
     while (true) {
         std::size_t missing = 0;
         if (auto frame = takeFrame(missing)) {
             return frame;
         }
-        const Duration now = clock_.now();
-        if (now >= deadline) {
+        if (clock_.now() >= deadline) {
             // A read at the deadline can complete a frame: takeFrame above has returned it.
             return std::nullopt;
         }
-        const bool sleeping = paced && missing > 0;
-        if (sleeping) {
-            // A frame has begun arriving and cannot be whole before its remaining bytes have
-            // crossed the wire: sleep through them instead of waking for every byte, then take
-            // them in one read.
-            const Duration due = pace_.due(received_ + missing);
-            if (due > now) {
-                clock_.sleep(std::min(due, deadline) - now);
+        if (owed == 0) {
+            // Wake when the frame can be whole, never past the deadline. Before a frame has
+            // begun, bytes already buffered (garbage without a frame start) are no part of it.
+            std::size_t count = missing;
+            if (count == 0) {
+                count = expectedLength > 0 ? expectedLength : NorixSerialReader::frameHeaderLength;
             }
-        } else {
-            // Nothing to expect yet, or the bytes expected by now are late: wait in poll, waking
-            // the moment input comes, but never past the deadline.
-            port_.waitForInput(deadline - now);
+            owed = port_.waitForInput(deadline - clock_.now(), count) ? count : 0;
         }
         const IoResult result = readIntoBuffer();
         if (result.count < 0 && !isTransient(result.error)) {
             throw NorixSerialError::configureFailed(std::strerror(result.error));
         }
-        paced = false;
-        if (result.count > 0) {
-            received_ += static_cast<std::uint64_t>(result.count);
-            const bool behind = pace_.follow(clock_.now(), received_);
-            // Input that fell behind during a sleep comes late or in bursts (a pause, a sender
-            // catching up): take what follows as it comes, and pace again from there.
-            paced = !(sleeping && behind);
-        }
+        // A read may hand over fewer bytes than the port reported: read again without waiting.
+        const auto taken = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.count, 0));
+        owed = taken > 0 && taken < owed ? owed - taken : 0;
     }
-}
-
-Duration NRNPStream::Pace::due(std::uint64_t total) const {
-    return since + wireTime(static_cast<std::size_t>(total > received ? total - received : 0));
-}
-
-bool NRNPStream::Pace::follow(Duration now, std::uint64_t total) {
-    // The bytes the wire could have carried since the pace was taken. Fewer received means the
-    // input fell behind it (the first bytes of a reply, a pause, a late sender): pace from now.
-    const auto carried =
-        static_cast<std::uint64_t>(std::max<Duration::rep>((now - since) / wireTime(1), 0));
-    const bool behind = !taken || total < received + carried;
-    if (behind) {
-        taken = true;
-        since = now;
-        received = total;
-    }
-    return behind;
 }
 
 IoResult NRNPStream::readIntoBuffer() {

@@ -24,8 +24,13 @@ public:
     /// without one (at once for a timeout of 0 or less). Garbage, frames with a length byte below
     /// 12 and frames with a bad checksum are dropped. Throws NorixSerialError::configureFailed
     /// on a port read error.
-    std::optional<Bytes> nextFrame(double timeoutSeconds);
-    std::optional<Bytes> nextFrame(Duration timeout);
+    ///
+    /// The port is asked to wake the stream when a frame is whole: for the rest of a begun frame
+    /// once its header has given its length, for a header otherwise, or for `expectedLength`
+    /// bytes when the caller knows the length of the frame it waits for (a memory read's reply,
+    /// a write's acknowledgement). A shorter frame is then taken when the call's time is up.
+    std::optional<Bytes> nextFrame(double timeoutSeconds, std::size_t expectedLength = 0);
+    std::optional<Bytes> nextFrame(Duration timeout, std::size_t expectedLength = 0);
 
     SerialPort& port() { return port_; }
     Clock& clock() { return clock_; }
@@ -37,20 +42,6 @@ public:
     static constexpr Duration stalledWriteLimit = std::chrono::seconds(2);
 
 private:
-    /// The rate input has been coming at: from the moment `since`, when `received` bytes had come
-    /// in all, the wire carries one more byte every byte time.
-    struct Pace {
-        bool taken = false;
-        Duration since{};
-        std::uint64_t received = 0;
-
-        /// When `total` bytes will have come in at this pace.
-        Duration due(std::uint64_t total) const;
-        /// Notes that `total` bytes had come in at `now`. When the input has fallen behind the
-        /// pace, paces from now and returns true.
-        bool follow(Duration now, std::uint64_t total);
-    };
-
     /// Takes the next valid frame out of the buffer, or nothing. When a frame has begun but is
     /// incomplete, `missing` receives the least number of bytes it still lacks (0 when no frame
     /// has begun).
@@ -61,9 +52,7 @@ private:
     SerialPort& port_;
     Clock& clock_;
     Bytes buffer_;
-    std::size_t head_ = 0;        // bytes before head_ are consumed
-    std::uint64_t received_ = 0;  // bytes read from the port in all
-    Pace pace_;
+    std::size_t head_ = 0;  // bytes before head_ are consumed
 };
 
 }  // namespace ferrolink

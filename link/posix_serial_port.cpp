@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,13 @@
 #include "link/norix_serial_error.hpp"
 
 namespace ferrolink {
+
+namespace {
+
+/// The largest minimum input count a terminal holds (one byte, cc_t).
+constexpr std::size_t maximumMinimumInput = 255;
+
+}  // namespace
 
 PosixSerialPort::PosixSerialPort(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
@@ -32,6 +40,11 @@ PosixSerialPort::PosixSerialPort(const std::string& path) {
 
 PosixSerialPort::~PosixSerialPort() {
     if (fd_ >= 0) {
+        // A terminal keeps its attributes between opens: leave it with the minimum input count
+        // of one byte that raw mode gives, for whatever opens it next.
+        if (minimumInput_ > 1) {
+            setMinimumInput(1);
+        }
         releaseCable(fd_, numberLock_);
         ::close(fd_);
     }
@@ -58,6 +71,9 @@ int PosixSerialPort::applyLineSettings() {
     if (::tcsetattr(fd_, TCSANOW, &attributes) != 0) {
         return errno;
     }
+    // Raw mode: a read needs one byte (VMIN 1) and has no timer (VTIME 0).
+    attributes_ = attributes;
+    minimumInput_ = attributes.c_cc[VMIN];
     // Replies are taken the moment they are in, not when the adapter's driver gets round to
     // handing them over; a driver that cannot do that is used as it is.
     requestLowLatency(fd_);
@@ -86,14 +102,37 @@ IoResult PosixSerialPort::write(const std::uint8_t* from, std::size_t count) {
     return {written, written < 0 ? errno : 0};
 }
 
-void PosixSerialPort::waitForInput(Duration limit) {
-    if (limit <= Duration::zero()) {
-        return;
+bool PosixSerialPort::setMinimumInput(std::size_t count) {
+    termios attributes = attributes_;
+    attributes.c_cc[VMIN] = static_cast<cc_t>(count);
+    if (::tcsetattr(fd_, TCSANOW, &attributes) != 0) {
+        minimumInputSettable_ = false;
+        return false;
     }
+    attributes_ = attributes;
+    minimumInput_ = count;
+    return true;
+}
+
+bool PosixSerialPort::waitForInput(Duration limit, std::size_t count) {
+    if (limit <= Duration::zero()) {
+        return false;
+    }
+    // With no input timer (VTIME 0), poll() reports input only once VMIN bytes are in: the
+    // program wakes when the last byte of a frame has arrived, not for its first. The count is
+    // set only when it changes; the link asks for the same count through a series of same-sized
+    // replies. Before the line settings, or on a terminal that refuses the change, poll() returns
+    // for the first byte as it always did, and the caller reads again. With VMIN above 64 a read
+    // hands over at most 64 bytes (the line discipline copies in pieces of 64 and goes on only
+    // for a read whose minimum is met), so the caller reads until it has the bytes it waited for.
+    const std::size_t wanted = std::clamp<std::size_t>(count, 1, maximumMinimumInput);
+    const bool counting = minimumInput_ == wanted ||
+                          (minimumInput_ > 0 && minimumInputSettable_ && setMinimumInput(wanted));
     // poll counts in whole milliseconds; round up so a short limit still waits.
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(limit).count();
     pollfd entry{fd_, POLLIN, 0};
-    ::poll(&entry, 1, static_cast<int>(milliseconds));
+    const int ready = ::poll(&entry, 1, static_cast<int>(milliseconds));
+    return ready > 0 && (entry.revents & POLLIN) != 0 && counting && count == wanted;
 }
 
 }  // namespace ferrolink

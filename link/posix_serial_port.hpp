@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <string>
 
 #include "link/serial_port.hpp"
@@ -23,7 +25,9 @@ public:
     void flush() override;
     IoResult read(std::uint8_t* into, std::size_t capacity) override;
     IoResult write(const std::uint8_t* from, std::size_t count) override;
-    void waitForInput(Duration limit) override;
+    /// Waits in poll(), with the terminal's minimum input count (VMIN) set to `count`, so that
+    /// the kernel wakes the program when the last of those bytes is in.
+    bool waitForInput(Duration limit, std::size_t count) override;
 
     int descriptor() const { return fd_; }
 
@@ -31,7 +35,15 @@ public:
     static std::unique_ptr<SerialPort> open(const std::string& path);
 
 private:
+    /// Sets VMIN to `count`; false when the terminal refused.
+    bool setMinimumInput(std::size_t count);
+
     int fd_ = -1;
+    /// The attributes the line settings applied, and the minimum input count in force: 0 before
+    /// the line settings are applied, while the descriptor's mode is left as it was found.
+    termios attributes_{};
+    std::size_t minimumInput_ = 0;
+    bool minimumInputSettable_ = true;
     /// The lock file named after the device's numbers, or -1 (link/cable_lock.hpp).
     int numberLock_ = -1;
 };

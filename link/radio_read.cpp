@@ -23,7 +23,7 @@ constexpr int identityAttempts = 3;
 constexpr int blockAttempts = 3;
 constexpr double preambleReplySeconds = 0.35;
 constexpr ReplyWait identityWait{1.2, 0.25};
-constexpr ReplyWait blockWait{1.0, 0.2};
+constexpr ReplyWait blockWait{1.0, 0.2, false, readReplyLength(readBlockSize)};
 constexpr ReplyWait wakeWait{1.2, 0.2};
 constexpr double closingReplySeconds = 0.4;
 

@@ -12,7 +12,7 @@ std::optional<Bytes> awaitReply(NRNPStream& stream, const ReplyWait& wait,
     while (clock.now() < deadline) {
         const Duration timeout =
             wait.clipSliceToDeadline ? std::min(slice, deadline - clock.now()) : slice;
-        if (auto frame = stream.nextFrame(timeout); frame && accepts(*frame)) {
+        if (auto frame = stream.nextFrame(timeout, wait.replyLength); frame && accepts(*frame)) {
             return frame;
         }
     }

@@ -18,6 +18,9 @@ struct ReplyWait {
     /// so the wait never runs past it. When clear the slice is fixed and the last call may end
     /// up to one slice after the deadline.
     bool clipSliceToDeadline = false;
+    /// The length of the reply frame when the request fixes it (0 when it does not): the stream
+    /// is then woken once the whole reply can be in, not first for its header.
+    std::size_t replyLength = 0;
 
     bool operator==(const ReplyWait&) const = default;
 };

@@ -30,12 +30,15 @@ public:
     virtual int setModemLines(bool asserted) = 0;
     /// Discards pending input and output in both directions.
     virtual void flush() = 0;
-    /// One non-blocking read of up to `capacity` bytes.
+    /// One non-blocking read of up to `capacity` bytes; it may hand over fewer than are waiting.
     virtual IoResult read(std::uint8_t* into, std::size_t capacity) = 0;
     /// One non-blocking write of up to `count` bytes.
     virtual IoResult write(const std::uint8_t* from, std::size_t count) = 0;
-    /// Waits until input may be read or `limit` has passed, whichever comes first.
-    virtual void waitForInput(Duration limit) = 0;
+    /// Waits until `count` bytes (at least one) may be read or `limit` has passed, whichever
+    /// comes first. Returns true when the port knows `count` bytes are there to read, false
+    /// when the limit passed first or the port cannot tell; a read after either may still find
+    /// fewer bytes than are waiting, and is then called again.
+    virtual bool waitForInput(Duration limit, std::size_t count) = 0;
 };
 
 /// Opens a device path as a port; throws NorixSerialError::openFailed with the platform's text.

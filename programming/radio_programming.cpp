@@ -20,16 +20,18 @@ namespace {
 
 /// Every handshake and block is answered within 1.5 s, polled in slices of at most 0.25 s.
 constexpr ReplyWait replyWait{1.5, 0.25, true};
+/// The same wait for a block's acknowledgement, whose length is known.
+constexpr ReplyWait acknowledgementWait{1.5, 0.25, true, writeAcknowledgementLength};
 constexpr double drainSeconds = 0.5;
 /// The cold memory probe asks for the first 200 bytes; its content is not examined.
 constexpr std::uint16_t coldProbeLength = 200;
 
 std::optional<Bytes> send(NRNPStream& stream, const Bytes& request, int copies,
-                          std::uint16_t command) {
+                          std::uint16_t command, const ReplyWait& wait = replyWait) {
     for (int copy = 0; copy < copies; ++copy) {
         stream.write(request);
     }
-    return awaitReply(stream, replyWait,
+    return awaitReply(stream, wait,
                       [command](const Bytes& frame) { return isReplyTo(frame, command); });
 }
 
@@ -89,7 +91,7 @@ void writeBlocks(NRNPStream& stream, const std::vector<WriteBlock>& plan, const 
         try {
             acknowledgement =
                 send(stream, memoryWrite(block.address, Bytes(first, first + block.length)), 1,
-                     Command::memoryWrite);
+                     Command::memoryWrite, acknowledgementWait);
         } catch (const NorixSerialError& error) {
             // The cable failed with part of the radio written: the technician must learn where
             // the write stopped and that the backup may be needed, not only the port's error.

@@ -21,7 +21,9 @@ public:
     IoResult write(const std::uint8_t* from, std::size_t count) override {
         return inner_->write(from, count);
     }
-    void waitForInput(Duration limit) override { inner_->waitForInput(limit); }
+    bool waitForInput(Duration limit, std::size_t count) override {
+        return inner_->waitForInput(limit, count);
+    }
 
 private:
     std::unique_ptr<SerialPort> inner_;

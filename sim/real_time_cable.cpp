@@ -47,15 +47,17 @@ public:
         const auto lock = begin();
         return inner_->write(from, count);
     }
-    void waitForInput(Duration limit) override {
+    bool waitForInput(Duration limit, std::size_t count) override {
         Duration until{};
+        bool ready = false;
         {
             const auto lock = begin();
-            // The simulated cable moves its time to the next arrival or the deadline.
-            inner_->waitForInput(limit);
+            // The simulated cable moves its time to the arrival of the bytes or the deadline.
+            ready = inner_->waitForInput(limit, count);
             until = cable_.cable_.clock().now();
         }
         cable_.pace(until);
+        return ready;
     }
 
 private:

@@ -33,7 +33,9 @@ public:
     IoResult write(const std::uint8_t* from, std::size_t count) override {
         return cable_.write(from, count);
     }
-    void waitForInput(Duration limit) override { cable_.waitForInput(limit); }
+    bool waitForInput(Duration limit, std::size_t count) override {
+        return cable_.waitForInput(limit, count);
+    }
 
 private:
     SimulatedCable& cable_;
@@ -110,17 +112,29 @@ Duration SimulatedCable::nextUpstreamArrival() const {
                              : upstream_.front().arrival(upstream_.front().done, timing_.byteTime);
 }
 
-Duration SimulatedCable::nextDownstreamArrival() const {
+Duration SimulatedCable::unreadArrival(std::size_t count) const {
+    std::size_t before = 0;
     for (const auto& chunk : downstream_) {
-        if (chunk.done < chunk.bytes.size()) {
-            return chunk.arrival(chunk.done, timing_.byteTime);
+        const std::size_t unread = chunk.bytes.size() - chunk.done;
+        if (before + unread >= count) {
+            return chunk.arrival(chunk.done + (count - before) - 1, timing_.byteTime);
         }
+        before += unread;
     }
     return never;
 }
 
 std::size_t SimulatedCable::readable() {
-    return nextDownstreamArrival() <= clock_.now() ? 1 : 0;
+    const Duration now = clock_.now();
+    std::size_t count = 0;
+    for (const auto& chunk : downstream_) {
+        const std::size_t arrived = chunk.arrivedBy(now, timing_.byteTime);
+        count += arrived - std::min(arrived, chunk.done);
+        if (arrived < chunk.bytes.size()) {
+            break;
+        }
+    }
+    return count;
 }
 
 IoResult SimulatedCable::write(const std::uint8_t* from, std::size_t count) {
@@ -164,14 +178,21 @@ IoResult SimulatedCable::read(std::uint8_t* into, std::size_t capacity) {
     return {static_cast<std::ptrdiff_t>(copied), 0};
 }
 
-void SimulatedCable::waitForInput(Duration limit) {
+bool SimulatedCable::waitForInput(Duration limit, std::size_t count) {
     const Duration deadline = clock_.now() + std::max(limit, Duration::zero());
+    const std::size_t wanted = std::max<std::size_t>(count, 1);
     for (;;) {
         deliver(clock_.now());
-        if (readable() > 0 || radio_.cablePulled() || clock_.now() >= deadline) {
-            return;
+        if (radio_.cablePulled()) {
+            return true;  // a read fails at once
         }
-        clock_.advanceTo(std::min({nextUpstreamArrival(), nextDownstreamArrival(), deadline}));
+        if (readable() >= wanted) {
+            return true;
+        }
+        if (clock_.now() >= deadline) {
+            return false;
+        }
+        clock_.advanceTo(std::min({nextUpstreamArrival(), unreadArrival(wanted), deadline}));
     }
 }
 

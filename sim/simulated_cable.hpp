@@ -18,7 +18,8 @@ namespace ferrolink::sim {
 /// A simulated radio on a simulated cable, in virtual time. Hands out ports (through opener() or
 /// context()) whose bytes reach the radio after their wire time; the radio's replies become
 /// readable byte by byte at the wire rate after its turnaround. Nothing happens in real time:
-/// waitForInput() and sleeps move the virtual clock, so a 6-second timeout costs no real time, and
+/// waitForInput() (which, like a terminal's minimum input count, waits for as many bytes as it
+/// is asked) and sleeps move the virtual clock, so a 6-second timeout costs no real time, and
 /// the same inputs give the same run.
 ///
 /// Port faults come from radio().faults().port; a pulled cable makes every read fail with EIO.
@@ -67,13 +68,16 @@ private:
     /// Hands the radio every byte that has arrived by `until` and schedules its replies.
     void deliver(Duration until);
     Duration nextUpstreamArrival() const;
-    Duration nextDownstreamArrival() const;
+    /// When the `count`th byte not yet read will have arrived, or never when the radio has not
+    /// sent that many.
+    Duration unreadArrival(std::size_t count) const;
+    /// Bytes that have arrived and are not yet read.
     std::size_t readable();
 
     // Port operations.
     IoResult write(const std::uint8_t* from, std::size_t count);
     IoResult read(std::uint8_t* into, std::size_t capacity);
-    void waitForInput(Duration limit);
+    bool waitForInput(Duration limit, std::size_t count);
     void flush();
     void portClosed() { ++closed_; }
 

@@ -129,40 +129,39 @@ TEST(NRNPStreamTest, FrameIsReturnedWhenItsLastByteArrives) {
     EXPECT_LT(clock.now(), 17ms);
 }
 
-// The rest of a begun frame comes in faster than the wire carries it (as after a cable's buffer):
-// the paced sleep runs to the deadline, and the read after it completes the frame.
+// The last bytes arrive exactly at the deadline: the read made there completes the frame.
 TEST(NRNPStreamTest, FrameCompletedByTheReadAtTheDeadlineIsReturned) {
     sim::VirtualClock clock;
     test_link::ScriptedPort port(clock);
     const Bytes b = frameB();
     port.arrive(0ms, Bytes(b.begin(), b.begin() + 12));
-    port.arrive(1ms, Bytes(b.begin() + 12, b.end()));
+    port.arrive(3ms, Bytes(b.begin() + 12, b.end()));
     NRNPStream stream(port, clock);
     EXPECT_EQ(stream.nextFrame(0.003), b);
     EXPECT_EQ(clock.now(), 3ms);
 }
 
-// A reply comes in byte by byte at the wire's rate, as from a radio on a pseudo-terminal: once
-// its header gives its length, the stream sleeps through the rest of it instead of waking for
-// every byte, and still has it within a byte's time of its last byte. Input that falls behind
-// the wire's pace is taken as it comes.
-TEST(NRNPStreamTest, AReplyPacedByTheWireIsTakenInFewReads) {
+// A reply comes in byte by byte at the wire's rate, as from a radio on a pseudo-terminal. The
+// stream asks the port to wake it when the frame can be whole: for the header and then for the
+// rest, or at once for the whole frame when the caller knows its length. Pauses in the middle
+// cost no extra wake-up, and the frame is in hand the moment its last byte arrives.
+TEST(NRNPStreamTest, TheStreamWakesWhenTheReplyIsWhole) {
     const Bytes readReply = nrnp(nrcp(0x81C7, Bytes(213, 0x5A)));  // 232 bytes, as a block's
     const Bytes acknowledgement = nrnp(nrcp(0x81C8, Bytes(13, 0x00)));
     const struct {
         const char* name;
         Bytes frame;
+        std::size_t expected;    // the length the caller gives, 0 for none
         std::size_t pauseAfter;  // bytes before a pause in the middle; 0 for none
         Duration pause;
-        bool burst;  // after the pause the rest comes at once, as from a sender catching up
-        int reads;   // at most
+        int waits;
     } cases[] = {
-        {"a block of memory", readReply, 0, 0ms, false, 4},
-        {"a write acknowledgement", acknowledgement, 0, 0ms, false, 4},
-        {"the connection acknowledgement", connectReply(), 0, 0ms, false, 4},
-        {"a block with a pause in its header", readReply, 5, 3ms, false, 6},
-        {"a block with a pause in its payload", readReply, 100, 5ms, false, 6},
-        {"a block whose sender catches up late", readReply, 100, 15ms, true, 4},
+        {"a block of memory", readReply, 0, 0, 0ms, 2},
+        {"a block of memory of known length", readReply, 232, 0, 0ms, 1},
+        {"a write acknowledgement of known length", acknowledgement, 32, 0, 0ms, 1},
+        {"the connection acknowledgement", connectReply(), 0, 0, 0ms, 1},
+        {"a block with a pause in its header", readReply, 0, 5, 3ms, 2},
+        {"a block of known length with a pause in its payload", readReply, 232, 100, 15ms, 1},
     };
     const Duration byteTime = wireTime(1);
     for (const auto& c : cases) {
@@ -173,17 +172,62 @@ TEST(NRNPStreamTest, AReplyPacedByTheWireIsTakenInFewReads) {
             if (i == c.pauseAfter && i > 0) {
                 at += c.pause;
             }
-            if (!c.burst || i < c.pauseAfter || i == c.pauseAfter) {
-                at += byteTime;
-            }
+            at += byteTime;
             port.arrive(at, {c.frame[i]});
         }
         NRNPStream stream(port, clock);
-        EXPECT_EQ(stream.nextFrame(0.25), c.frame) << c.name;
-        EXPECT_LE(port.reads, c.reads) << c.name;
-        EXPECT_GE(clock.now(), at) << c.name;
-        EXPECT_LT(clock.now(), at + byteTime) << c.name;
+        EXPECT_EQ(stream.nextFrame(0.25, c.expected), c.frame) << c.name;
+        EXPECT_EQ(port.waits, c.waits) << c.name;
+        EXPECT_EQ(port.reads, c.waits) << c.name;
+        EXPECT_EQ(clock.now(), at) << c.name;
     }
+}
+
+// The caller's length is what it expects, not a promise. A shorter frame is taken when the call's
+// time is up; a longer one, or one behind another frame, is taken whole; a reply that stops in
+// the middle gives nothing, at the deadline and not later.
+TEST(NRNPStreamTest, AFrameOfAnotherLengthThanExpected) {
+    const Bytes readReply = nrnp(nrcp(0x81C7, Bytes(213, 0x5A)));
+    const Bytes a = frameA();
+    const struct {
+        const char* name;
+        Bytes arriving;
+        std::optional<Bytes> expected;
+        Duration returnedAt;
+    } cases[] = {
+        {"shorter", a, a, 250ms},
+        {"longer", join({Bytes(10, 0x00), readReply}), readReply, 5ms + 242 * wireTime(1)},
+        {"another frame first", join({a, readReply}), a, 5ms + 232 * wireTime(1)},
+        {"stopped in the middle", Bytes(readReply.begin(), readReply.begin() + 100), std::nullopt,
+         250ms},
+    };
+    for (const auto& c : cases) {
+        sim::VirtualClock clock;
+        test_link::ScriptedPort port(clock);
+        Duration at = 5ms;
+        for (const std::uint8_t byte : c.arriving) {
+            at += wireTime(1);
+            port.arrive(at, {byte});
+        }
+        NRNPStream stream(port, clock);
+        EXPECT_EQ(stream.nextFrame(0.25, readReply.size()), c.expected) << c.name;
+        EXPECT_EQ(clock.now(), c.returnedAt) << c.name;
+    }
+}
+
+// A terminal whose minimum input count is above 64 hands over a ready reply 64 bytes a read: the
+// stream reads on without waiting again until it has the bytes the port reported.
+TEST(NRNPStreamTest, AReplyHandedOverInPiecesNeedsOneWait) {
+    sim::VirtualClock clock;
+    test_link::ScriptedPort port(clock);
+    port.readPiece = 64;
+    const Bytes readReply = nrnp(nrcp(0x81C7, Bytes(213, 0x5A)));
+    port.arrive(20ms, readReply);
+    NRNPStream stream(port, clock);
+    EXPECT_EQ(stream.nextFrame(0.25, readReply.size()), readReply);
+    EXPECT_EQ(port.waits, 1);
+    EXPECT_EQ(port.reads, 4);
+    EXPECT_EQ(clock.now(), 20ms);
 }
 
 TEST(NRNPStreamTest, ReadErrorIsConfigureFailed) {

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "formats/byte_buffer.hpp"
 #include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
@@ -160,7 +162,7 @@ TEST(PosixSerialPortTest, NonBlockingReadWriteAndWaitForInput) {
     EXPECT_EQ(empty.error, EAGAIN);
 
     const auto started = std::chrono::steady_clock::now();
-    port.waitForInput(20ms);
+    EXPECT_FALSE(port.waitForInput(20ms, 1));
     EXPECT_GE(std::chrono::steady_clock::now() - started, 20ms);
 
     const std::uint8_t request[] = {0x7E, 0x00, 0x0C};
@@ -170,10 +172,45 @@ TEST(PosixSerialPortTest, NonBlockingReadWriteAndWaitForInput) {
     EXPECT_EQ(std::memcmp(seen, request, 3), 0);
 
     ASSERT_EQ(::write(pty.master(), "\x7E\x01", 2), 2);
-    port.waitForInput(1s);
+    EXPECT_TRUE(port.waitForInput(1s, 1));
     const IoResult got = port.read(buffer, sizeof buffer);
     ASSERT_EQ(got.count, 2);
     EXPECT_EQ(buffer[1], 0x01);
+}
+
+// The terminal wakes the program when the bytes it waits for are all in, not for the first, and
+// the descriptor is left with raw mode's minimum of one byte for whatever opens it next.
+TEST(PosixSerialPortTest, WaitsForTheBytesAskedFor) {
+    PtyPair pty;
+    const int other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    {
+        PosixSerialPort port(pty.slavePath());
+        ASSERT_EQ(port.applyLineSettings(), 0);
+        const Bytes reply(232, 0x5A);
+        ASSERT_EQ(::write(pty.master(), reply.data(), 100), 100);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(port.waitForInput(30ms, reply.size()));
+        EXPECT_GE(std::chrono::steady_clock::now() - started, 30ms);
+        ASSERT_EQ(::write(pty.master(), reply.data() + 100, 132), 132);
+        EXPECT_TRUE(port.waitForInput(1s, reply.size()));
+        // A read may hand over fewer bytes than are in; all of them come without a wait.
+        std::size_t taken = 0;
+        std::uint8_t buffer[4096];
+        for (int read = 0; read < 8 && taken < reply.size(); ++read) {
+            taken += static_cast<std::size_t>(
+                std::max<ssize_t>(port.read(buffer, sizeof buffer).count, 0));
+        }
+        EXPECT_EQ(taken, reply.size());
+        termios during{};
+        ASSERT_EQ(::tcgetattr(other, &during), 0);
+        EXPECT_EQ(during.c_cc[VMIN], 232);
+        EXPECT_EQ(during.c_cc[VTIME], 0);
+    }
+    termios after{};
+    ASSERT_EQ(::tcgetattr(other, &after), 0);
+    EXPECT_EQ(after.c_cc[VMIN], 1);
+    ::close(other);
 }
 
 }  // namespace

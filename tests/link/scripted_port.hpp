@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -35,8 +36,13 @@ public:
     /// Results for successive write calls; once used up, every write takes all it is given.
     std::deque<IoResult> writeScript;
 
+    /// When set, a read hands over at most this many bytes, as a terminal does for a read whose
+    /// minimum input count is above 64.
+    std::size_t readPiece = 0;
+
     Bytes written;
     int reads = 0;
+    int waits = 0;
     /// "lines@<ms>", "clear@<ms>", "assert@<ms>", "flush@<ms>".
     std::vector<std::string> calls;
 
@@ -56,6 +62,9 @@ public:
             return {-1, readError};
         }
         std::size_t count = 0;
+        if (readPiece > 0) {
+            capacity = std::min(capacity, readPiece);
+        }
         while (!arrivals_.empty() && arrivals_.front().at <= clock_.now() && count < capacity) {
             Bytes& bytes = arrivals_.front().bytes;
             const std::size_t take = std::min(capacity - count, bytes.size());
@@ -86,13 +95,23 @@ public:
         return result;
     }
 
-    void waitForInput(Duration limit) override {
+    /// Moves the clock to the arrival that brings the `count`th unread byte, or to the limit.
+    bool waitForInput(Duration limit, std::size_t count) override {
+        ++waits;
         const Duration until = clock_.now() + limit;
-        if (!arrivals_.empty() && arrivals_.front().at < until) {
-            clock_.advanceTo(arrivals_.front().at);
-        } else {
-            clock_.advanceTo(until);
+        std::size_t due = 0;
+        for (const Arrival& arrival : arrivals_) {
+            if (arrival.at >= until && arrival.at > clock_.now()) {
+                break;
+            }
+            due += arrival.bytes.size();
+            if (due >= std::max<std::size_t>(count, 1)) {
+                clock_.advanceTo(std::max(clock_.now(), arrival.at));
+                return true;
+            }
         }
+        clock_.advanceTo(until);
+        return false;
     }
 
 private:

@@ -22,14 +22,14 @@ TEST(SimulatedCable, MovesBytesAt115200Baud8N2) {
 
     port->write(connect.data(), connect.size());
     // 12 bytes up, the turnaround, then the first byte of the 12-byte reply.
-    port->waitForInput(1s);
+    port->waitForInput(1s, 1);
     EXPECT_EQ(clock.now(), 12 * byteTime + 500us + byteTime);
     std::uint8_t buffer[64];
     EXPECT_EQ(port->read(buffer, sizeof buffer).count, 1);
 
     Bytes reply(buffer, buffer + 1);
     while (reply.size() < 12) {
-        port->waitForInput(1s);
+        port->waitForInput(1s, 1);
         const IoResult result = port->read(buffer, sizeof buffer);
         ASSERT_GT(result.count, 0);
         reply.insert(reply.end(), buffer, buffer + result.count);
@@ -43,7 +43,7 @@ TEST(SimulatedCable, MovesBytesAt115200Baud8N2) {
 TEST(SimulatedCable, WaitingWithNothingOnTheWireTakesTheWholeLimit) {
     SimulatedCable cable(RadioModel::zp5k);
     auto port = cable.opener()("/dev/ttyUSB0");
-    port->waitForInput(250ms);
+    port->waitForInput(250ms, 1);
     EXPECT_EQ(cable.clock().now(), Duration(250ms));
     std::uint8_t byte;
     EXPECT_EQ(port->read(&byte, 1).error, EAGAIN);
