@@ -23,6 +23,9 @@ void addPlanCommand(CLI::App& app, Environment& environment, Action& action);
 /// records: the fleet's ledger over the record folders.
 void addRecordsCommand(CLI::App& app, Environment& environment, Action& action);
 
+/// doctor: what is wrong with each cable, who holds it, and which radio answers.
+void addDoctorCommand(CLI::App& app, Environment& environment, Action& action);
+
 /// The commands that need no simulated radio: all of the above.
 std::vector<CommandRegistration> machineCommands();
 

@@ -3,8 +3,8 @@
 namespace ferrolink::cli {
 
 std::vector<CommandRegistration> machineCommands() {
-    return {addPortsCommand, addReadCommand, addProgramCommand, addVerifyCommand, addPlanCommand,
-            addRecordsCommand};
+    return {addPortsCommand, addReadCommand,    addProgramCommand, addVerifyCommand,
+            addPlanCommand,  addRecordsCommand, addDoctorCommand};
 }
 
 }  // namespace ferrolink::cli

@@ -9,24 +9,35 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/cable_holders.hpp"
 #include "link/cable_lock.hpp"
 #include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
 
 namespace ferrolink {
 
+namespace {
+
+/// The error of a cable that another open holds, naming the processes that hold it where they
+/// can be found; this process's own opens are not another program's.
+NorixSerialError inUse(const std::string& path) {
+    return NorixSerialError::cableInUse(holderText(cableHolders(path, {"/", ::getpid()})));
+}
+
+}  // namespace
+
 PosixSerialPort::PosixSerialPort(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
         // A terminal that another open holds in exclusive mode refuses every other open.
         if (errno == EBUSY) {
-            throw NorixSerialError::cableInUse();
+            throw inUse(path);
         }
         throw NorixSerialError::openFailed(openFailureText(errno));
     }
     if (!holdCable(fd_)) {
         ::close(fd_);
-        throw NorixSerialError::cableInUse();
+        throw inUse(path);
     }
 }
 
