@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/radio_profile.hpp"
+
 namespace ferrolink::NorixSerialReader {
 
 namespace {
@@ -54,14 +56,12 @@ std::string printableIdentity(const Bytes& frame) {
 }
 
 std::optional<RadioModel> detectedModel(const Bytes& frame) {
-    // "ZP5Ki" in UTF-16LE: each character followed by a zero byte.
-    static constexpr char kiWideBytes[] = {'Z', 0, 'P', 0, '5', 0, 'K', 0, 'i', 0};
-    static constexpr std::string_view kiWide{kiWideBytes, sizeof kiWideBytes};
-    if (contains(frame, kiWide) || contains(frame, "N0000i") || contains(frame, "N0200i")) {
-        return RadioModel::zp5ki;
-    }
-    if (contains(frame, "ZP5K")) {
-        return RadioModel::zp5k;
+    for (const RadioProfile* profile : radioProfiles) {
+        for (const std::string_view marker : profile->identityMarkers) {
+            if (contains(frame, marker)) {
+                return profile->model;
+            }
+        }
     }
     return std::nullopt;
 }

@@ -14,8 +14,9 @@ namespace ferrolink::NorixSerialReader {
 /// so both sides go through this one function.
 std::string printableIdentity(const Bytes& frame);
 
-/// The model named by an identity reply: a Ki when it holds "ZP5Ki" in UTF-16LE, "N0000i" or
-/// "N0200i"; otherwise a ZP5K when it holds "ZP5K"; otherwise nothing.
+/// The model named by an identity reply: the first profile one of whose identity markers the
+/// reply holds. A Ki when it holds "ZP5Ki" in UTF-16LE, "N0000i" or "N0200i"; otherwise a ZP5K
+/// when it holds "ZP5K"; otherwise nothing.
 std::optional<RadioModel> detectedModel(const Bytes& frame);
 
 }  // namespace ferrolink::NorixSerialReader

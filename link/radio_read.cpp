@@ -14,6 +14,7 @@
 #include "link/read_ranges.hpp"
 #include "link/replies.hpp"
 #include "link/reply_wait.hpp"
+#include "model/radio_profile.hpp"
 
 namespace ferrolink::NorixSerialReader {
 
@@ -89,15 +90,6 @@ void checkImage(const Bytes& image, RadioModel model) {
     (void)RCDDocument(image, model);
 }
 
-void close(NRNPStream& stream) {
-    stream.write(closingRequest());
-    try {
-        stream.nextFrame(closingReplySeconds);
-    } catch (const NorixSerialError&) {
-        // The radio has already given everything; a port error now changes nothing.
-    }
-}
-
 ImageRead readImage(const std::string& port, RadioModel requestedModel,
                     const LinkContext& context) {
     const std::vector<std::uint32_t> plan = readAddresses(requestedModel);
@@ -107,7 +99,7 @@ ImageRead readImage(const std::string& port, RadioModel requestedModel,
     NRNPStream& stream = session.stream();
     establishConnection(stream);
 
-    if (requestedModel == RadioModel::zp5ki) {
+    if (radioProfile(requestedModel).sendsPreamble) {
         stream.write(preambleRequest());
         stream.nextFrame(preambleReplySeconds);
     }
@@ -133,7 +125,7 @@ ImageRead readImage(const std::string& port, RadioModel requestedModel,
 
     checkImage(read.image, requestedModel);
     context.report(ProgressPhase::closing, total, total);
-    close(stream);
+    session.closingHandshake(closingReplySeconds);
     return read;
 }
 

@@ -1,21 +1,24 @@
 #include "link/read_ranges.hpp"
 
-#include "formats/rcd_document.hpp"
-
 namespace ferrolink::NorixSerialReader {
 
 std::vector<std::uint32_t> zp5kReadAddresses() {
-    std::vector<std::uint32_t> addresses;
-    addresses.reserve(radioImageSize / readBlockSize);
-    for (std::uint32_t address = 0; address < radioImageSize; address += readBlockSize) {
-        addresses.push_back(address);
-    }
-    return addresses;
+    return readAddresses(zp5kProfile.model);
 }
 
 std::vector<std::uint32_t> kiReadAddresses() {
+    return readAddresses(zp5kiProfile.model);
+}
+
+std::vector<std::uint32_t> readAddresses(RadioModel model) {
+    const auto ranges = radioProfile(model).readRanges;
+    std::size_t count = 0;
+    for (const ReadRange& range : ranges) {
+        count += range.blockCount();
+    }
     std::vector<std::uint32_t> addresses;
-    for (const ReadRange& range : readRanges) {
+    addresses.reserve(count);
+    for (const ReadRange& range : ranges) {
         for (std::uint32_t address = range.first; address <= range.last; address += readBlockSize) {
             addresses.push_back(address);
         }
@@ -23,18 +26,12 @@ std::vector<std::uint32_t> kiReadAddresses() {
     return addresses;
 }
 
-std::vector<std::uint32_t> readAddresses(RadioModel model) {
-    return model == RadioModel::zp5ki ? kiReadAddresses() : zp5kReadAddresses();
-}
-
 std::vector<std::string> unreadRangesFilledWithFF(RadioModel model) {
+    const auto ranges = radioProfile(model).readRanges;
     std::vector<std::string> gaps;
-    if (model != RadioModel::zp5ki) {
-        return gaps;
-    }
-    for (std::size_t i = 0; i + 1 < readRanges.size(); ++i) {
-        const std::uint32_t first = readRanges[i].last + readBlockSize;
-        const std::uint32_t last = readRanges[i + 1].first - 1;
+    for (std::size_t i = 0; i + 1 < ranges.size(); ++i) {
+        const std::uint32_t first = ranges[i].last + readBlockSize;
+        const std::uint32_t last = ranges[i + 1].first - 1;
         gaps.push_back(std::to_string(first) + "-" + std::to_string(last));
     }
     return gaps;

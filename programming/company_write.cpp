@@ -5,6 +5,7 @@
 #include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
 #include "model/company_standard.hpp"
+#include "model/radio_profile.hpp"
 #include "programming/program_report.hpp"
 #include "programming/radio_programming.hpp"
 #include "programming/read_back_verification.hpp"
@@ -26,12 +27,19 @@ CompanyTarget buildCompanyTarget(const NorixLiveReadResult& before,
     const RadioModel model = before.model;
     const Bytes master = loadCompanyMaster(model);
     auto plan = CompanyStandard::applying(RCDCodec::channels(RCDDocument(master, model)));
-    if (model == RadioModel::zp5k) {
-        return {makeZP5KWriteTarget(master, plan, channelAnnounce, now), std::move(plan)};
+    Bytes image;
+    switch (radioProfile(model).companyTarget) {
+        case CompanyTargetBuilder::masterTemplate:
+            image = makeTargetOverTemplate(model, master, plan, channelAnnounce, now);
+            break;
+        case CompanyTargetBuilder::overWriteBaseline:
+            image = RCDCodec::encodeRawRadioImage(
+                makeTargetOverWriteBaseline(model, loadKiWriteBaseline(), master, before.rawData,
+                                            channelAnnounce, now),
+                plan);
+            break;
     }
-    const Bytes clone =
-        makeKiCloneTarget(loadKiWriteBaseline(), master, before.rawData, channelAnnounce, now);
-    return {RCDCodec::encodeRawRadioImage(clone, plan), std::move(plan)};
+    return {std::move(image), std::move(plan)};
 }
 
 }  // namespace
@@ -43,8 +51,8 @@ NorixPendingVerification writeCompanyConfiguration(const std::string& port,
     CompanyTarget target = buildCompanyTarget(before, channelAnnounce, context.clock->wallTime());
     // A write that cannot be recorded must not start: the radio stays untouched.
     checkRoomForRecords(before, port, context);
-    const auto write = before.model == RadioModel::zp5k ? programZP5K : programKi;
-    const int acknowledged = write(port, target.image, before.radioIdentity, context);
+    const int acknowledged =
+        programRadio(before.model, port, target.image, before.radioIdentity, context);
     auto layout = RCDCodec::physicalChannelLayout(target.image);
     return {before, std::move(target.image), std::move(target.channels), acknowledged,
             std::move(layout)};

@@ -5,7 +5,7 @@
 
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
-#include "link/read_ranges.hpp"
+#include "model/radio_profile.hpp"
 #include "programming/write_plans.hpp"
 
 namespace ferrolink::NorixSerialReader {
@@ -17,14 +17,11 @@ struct ByteRange {
     std::size_t last;  // included
 };
 
-/// The bytes a read of `model` returns: the whole image of a ZP5K; for a ZP5Ki every byte of
-/// every block in its readable ranges, up to the end of each range's last 200-byte block.
+/// The bytes a read of `model` returns: every byte of every block in its read ranges, up to the
+/// end of each range's last 200-byte block (the whole image of a ZP5K).
 std::vector<ByteRange> readableBytes(RadioModel model) {
-    if (model == RadioModel::zp5k) {
-        return {{0, radioImageSize - 1}};
-    }
     std::vector<ByteRange> ranges;
-    for (const auto& range : readRanges) {
+    for (const auto& range : radioProfile(model).readRanges) {
         ranges.push_back({range.first, range.last + readBlockSize - 1});
     }
     return ranges;

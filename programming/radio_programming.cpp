@@ -10,6 +10,7 @@
 #include "link/radio_session.hpp"
 #include "link/replies.hpp"
 #include "link/reply_wait.hpp"
+#include "model/radio_profile.hpp"
 #include "programming/write_plans.hpp"
 
 namespace ferrolink::NorixSerialReader {
@@ -22,20 +23,6 @@ constexpr double drainSeconds = 0.5;
 /// The cold memory probe asks for the first 200 bytes; its content is not examined.
 constexpr std::uint16_t coldProbeLength = 200;
 
-/// What sets the two models' sequences apart.
-struct ModelSequence {
-    RadioModel model;
-    bool sendsPreamble;
-    bool secondIdentityHandshake;
-    const char* identityTimeoutText;
-    const char* sameRadioText;
-};
-
-constexpr ModelSequence kiSequence{RadioModel::zp5ki, true, true, "identity response timed out",
-                                   "same ZP5Ki"};
-constexpr ModelSequence zp5kSequence{RadioModel::zp5k, false, false,
-                                     "ZP5K identity response timed out", "same ZP5K"};
-
 std::optional<Bytes> send(NRNPStream& stream, const Bytes& request, int copies,
                           std::uint16_t command) {
     for (int copy = 0; copy < copies; ++copy) {
@@ -46,27 +33,29 @@ std::optional<Bytes> send(NRNPStream& stream, const Bytes& request, int copies,
 }
 
 void handshake(NRNPStream& stream, const Bytes& request, int copies, std::uint16_t command,
-               const char* timeoutText) {
+               std::string_view timeoutText) {
     if (!send(stream, request, copies, command)) {
-        throw NorixSerialError::writePreparationFailed(timeoutText);
+        throw NorixSerialError::writePreparationFailed(std::string(timeoutText));
     }
 }
 
-void prepareForWriting(NRNPStream& stream, const ModelSequence& sequence,
+void prepareForWriting(NRNPStream& stream, const RadioProfile& profile,
                        const std::string& expectedIdentity) {
+    const WritePreparation& preparation = profile.preparation;
     establishConnection(stream);
-    if (sequence.sendsPreamble) {
+    if (profile.sendsPreamble) {
         stream.write(preambleRequest());
         stream.nextFrame(drainSeconds);
     }
     const auto identity = send(stream, identityRequest(4), 1, Command::identity);
     if (!identity) {
-        throw NorixSerialError::writePreparationFailed(sequence.identityTimeoutText);
+        throw NorixSerialError::writePreparationFailed(
+            std::string(preparation.identityTimeoutText));
     }
     if (const auto text = printableIdentity(*identity); text != expectedIdentity) {
-        throw NorixSerialError::wrongModel(sequence.sameRadioText, text);
+        throw NorixSerialError::wrongModel(std::string(preparation.sameRadioText), text);
     }
-    if (sequence.secondIdentityHandshake) {
+    if (preparation.secondIdentityHandshake) {
         handshake(stream, identityRequest(4), 2, Command::identity,
                   "second identity handshake timed out");
     }
@@ -114,39 +103,35 @@ void writeBlocks(NRNPStream& stream, const std::vector<WriteBlock>& plan, const 
     }
 }
 
-int program(const ModelSequence& sequence, const std::string& port, const Bytes& target,
-            const std::string& expectedIdentity, const LinkContext& context) {
+}  // namespace
+
+int programRadio(RadioModel model, const std::string& port, const Bytes& target,
+                 const std::string& expectedIdentity, const LinkContext& context) {
     if (target.size() != radioImageSize || !holdsImageMarker(target)) {
         throw NorixSerialError::invalidRadioImage();
     }
-    const auto plan = writeAddressPlan(sequence.model);
+    const RadioProfile& profile = radioProfile(model);
+    const auto plan = writeAddressPlan(model);
     const int total = static_cast<int>(plan.size());
     context.report(ProgressPhase::connecting, 0, total);
     RadioSession session(port, context);
     NRNPStream& stream = session.stream();
     context.report(ProgressPhase::preparing, 0, total);
-    prepareForWriting(stream, sequence, expectedIdentity);
+    prepareForWriting(stream, profile, expectedIdentity);
     writeBlocks(stream, plan, target, context);
     context.report(ProgressPhase::closing, total, total);
-    stream.write(closingRequest());
-    try {
-        stream.nextFrame(drainSeconds);
-    } catch (const NorixSerialError&) {
-        // Every block is acknowledged; a cable that fails now changes nothing.
-    }
+    session.closingHandshake(drainSeconds);
     return static_cast<int>(plan.size());
 }
 
-}  // namespace
-
 int programKi(const std::string& port, const Bytes& target, const std::string& expectedIdentity,
               const LinkContext& context) {
-    return program(kiSequence, port, target, expectedIdentity, context);
+    return programRadio(zp5kiProfile.model, port, target, expectedIdentity, context);
 }
 
 int programZP5K(const std::string& port, const Bytes& target, const std::string& expectedIdentity,
                 const LinkContext& context) {
-    return program(zp5kSequence, port, target, expectedIdentity, context);
+    return programRadio(zp5kProfile.model, port, target, expectedIdentity, context);
 }
 
 }  // namespace ferrolink::NorixSerialReader

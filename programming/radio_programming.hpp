@@ -4,8 +4,15 @@
 
 #include "formats/byte_buffer.hpp"
 #include "link/link_context.hpp"
+#include "model/radio_model.hpp"
 
 namespace ferrolink::NorixSerialReader {
+
+/// Writes a finished 130,000-byte target into the radio of `model` on `port`, as its profile
+/// says (preamble, preparation, write span): programKi and programZP5K describe the two models'
+/// sequences.
+int programRadio(RadioModel model, const std::string& port, const Bytes& target,
+                 const std::string& expectedIdentity, const LinkContext& context);
 
 /// Writes a finished 130,000-byte target into the ZP5Ki on `port`: connection, preamble, the
 /// identity compared with `expectedIdentity` (the read that preceded the write), the write

@@ -1,8 +1,10 @@
 #include "programming/write_baselines.hpp"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "formats/digest.hpp"
 #include "formats/file_reading.hpp"
@@ -57,6 +59,20 @@ std::optional<Bytes> decodeStoredMaster(const Bytes& text) {
     return inflateRaw(*deflated, radioImageSize);
 }
 
+/// The compiled-in digest of each company master, by resource name; none for a name not listed.
+std::string_view masterDigest(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> digests{{
+        {zp5kiProfile.companyMaster.name, ResourceDigests::kiCompanyMaster},
+        {zp5kProfile.companyMaster.name, ResourceDigests::zp5kCompanyMaster},
+    }};
+    for (const auto& [resource, digest] : digests) {
+        if (resource == name) {
+            return digest;
+        }
+    }
+    return {};
+}
+
 Bytes verified(const std::optional<Bytes>& image, std::string_view digest) {
     if (!image || image->size() != radioImageSize || sha256Hex(*image) != digest) {
         throw NorixSerialError::missingWriteBaseline();
@@ -73,17 +89,12 @@ Bytes loadKiWriteBaseline(const ResourceLocation& resources) {
 }
 
 Bytes loadCompanyMaster(RadioModel model, const ResourceLocation& resources) {
-    Bytes image;
-    if (model == RadioModel::zp5ki) {
-        image = verified(
-            readResource(resources, ResourceName::kiCompanyMaster, ResourceName::rawExtension),
-            ResourceDigests::kiCompanyMaster);
-    } else {
-        const auto text =
-            readResource(resources, ResourceName::zp5kCompanyMaster, ResourceName::base64Extension);
-        image = verified(text ? decodeStoredMaster(*text) : std::nullopt,
-                         ResourceDigests::zp5kCompanyMaster);
+    const ImageResource& master = radioProfile(model).companyMaster;
+    auto stored = readResource(resources, master.name, master.extension);
+    if (stored && master.storage == ImageStorage::base64RawDeflate) {
+        stored = decodeStoredMaster(*stored);
     }
+    Bytes image = verified(stored, masterDigest(master.name));
     RCDDocument check(image, model);
     return image;
 }

@@ -8,31 +8,27 @@ namespace {
 
 constexpr std::uint32_t timestampOffset = 148;
 constexpr std::uint16_t timestampLength = 6;
-constexpr std::uint32_t firstBlockAddress = 694;
 constexpr std::uint32_t blockLength = 200;
-
-std::vector<WriteBlock> planEndingAt(std::uint32_t endAddress) {
-    std::vector<WriteBlock> plan{{timestampOffset, timestampLength}};
-    plan.reserve(1 + (endAddress - firstBlockAddress + blockLength - 1) / blockLength);
-    for (std::uint32_t address = firstBlockAddress; address < endAddress; address += blockLength) {
-        plan.push_back(
-            {address, static_cast<std::uint16_t>(std::min(blockLength, endAddress - address))});
-    }
-    return plan;
-}
 
 }  // namespace
 
 std::vector<WriteBlock> kiWriteAddressPlan() {
-    return planEndingAt(126'377);
+    return writeAddressPlan(zp5kiProfile.model);
 }
 
 std::vector<WriteBlock> zp5kWriteAddressPlan() {
-    return planEndingAt(126'395);
+    return writeAddressPlan(zp5kProfile.model);
 }
 
 std::vector<WriteBlock> writeAddressPlan(RadioModel model) {
-    return model == RadioModel::zp5ki ? kiWriteAddressPlan() : zp5kWriteAddressPlan();
+    const WriteSpan span = radioProfile(model).writeSpan;
+    std::vector<WriteBlock> plan{{timestampOffset, timestampLength}};
+    plan.reserve(1 + (span.end - span.first + blockLength - 1) / blockLength);
+    for (std::uint32_t address = span.first; address < span.end; address += blockLength) {
+        plan.push_back(
+            {address, static_cast<std::uint16_t>(std::min(blockLength, span.end - address))});
+    }
+    return plan;
 }
 
 }  // namespace ferrolink::NorixSerialReader

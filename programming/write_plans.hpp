@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/radio_model.hpp"
+#include "model/radio_profile.hpp"
 
 namespace ferrolink::NorixSerialReader {
 
@@ -19,7 +19,7 @@ struct WriteBlock {
 std::vector<WriteBlock> kiWriteAddressPlan();
 /// The 630 writes of a ZP5K: the timestamp (148, 6), then 200-byte blocks from 694 up to 126395.
 std::vector<WriteBlock> zp5kWriteAddressPlan();
-/// The plan of `model`.
+/// The plan of `model`: the timestamp (148, 6), then the blocks of its profile's write span.
 std::vector<WriteBlock> writeAddressPlan(RadioModel model);
 
 }  // namespace ferrolink::NorixSerialReader

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "formats/image_marker.hpp"
 #include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
 #include "link/norix_serial_error.hpp"
-#include "link/read_ranges.hpp"
-#include "formats/image_marker.hpp"
+#include "model/radio_profile.hpp"
 
 namespace ferrolink::NorixSerialReader {
 
@@ -38,14 +38,14 @@ void stampTimestamp(Bytes& image, WallTime now) {
 
 }  // namespace
 
-Bytes makeKiCloneTarget(const Bytes& baseline, const Bytes& masterRead,
-                        const std::optional<Bytes>& preservingTargetSettings,
-                        ChannelAnnounceMode channelAnnounce, WallTime now) {
+Bytes makeTargetOverWriteBaseline(RadioModel model, const Bytes& baseline, const Bytes& masterRead,
+                                  const std::optional<Bytes>& preservingTargetSettings,
+                                  ChannelAnnounceMode channelAnnounce, WallTime now) {
     if (baseline.size() != radioImageSize || masterRead.size() != radioImageSize) {
         throw NorixSerialError::invalidRadioImage();
     }
     Bytes target = baseline;
-    for (const auto& range : readRanges) {
+    for (const auto& range : radioProfile(model).readRanges) {
         const auto first = static_cast<std::ptrdiff_t>(range.first);
         const auto end = static_cast<std::ptrdiff_t>(range.last + readBlockSize);
         std::copy(masterRead.begin() + first, masterRead.begin() + end, target.begin() + first);
@@ -59,20 +59,33 @@ Bytes makeKiCloneTarget(const Bytes& baseline, const Bytes& masterRead,
     }
     setChannelAnnounce(target, channelAnnounce);
     stampTimestamp(target, now);
-    RCDDocument check(target, RadioModel::zp5ki);
+    RCDDocument check(target, model);
     return target;
 }
 
-Bytes makeZP5KWriteTarget(const Bytes& freshRead, const std::vector<Channel>& channels,
-                          ChannelAnnounceMode channelAnnounce, WallTime now) {
+Bytes makeTargetOverTemplate(RadioModel model, const Bytes& freshRead,
+                             const std::vector<Channel>& channels,
+                             ChannelAnnounceMode channelAnnounce, WallTime now) {
     if (freshRead.size() != radioImageSize || !holdsImageMarker(freshRead)) {
         throw NorixSerialError::invalidRadioImage();
     }
     Bytes target = RCDCodec::encodeRawRadioImage(freshRead, channels);
     setChannelAnnounce(target, channelAnnounce);
     stampTimestamp(target, now);
-    RCDDocument check(target, RadioModel::zp5k);
+    RCDDocument check(target, model);
     return target;
+}
+
+Bytes makeKiCloneTarget(const Bytes& baseline, const Bytes& masterRead,
+                        const std::optional<Bytes>& preservingTargetSettings,
+                        ChannelAnnounceMode channelAnnounce, WallTime now) {
+    return makeTargetOverWriteBaseline(zp5kiProfile.model, baseline, masterRead,
+                                       preservingTargetSettings, channelAnnounce, now);
+}
+
+Bytes makeZP5KWriteTarget(const Bytes& freshRead, const std::vector<Channel>& channels,
+                          ChannelAnnounceMode channelAnnounce, WallTime now) {
+    return makeTargetOverTemplate(zp5kProfile.model, freshRead, channels, channelAnnounce, now);
 }
 
 }  // namespace ferrolink::NorixSerialReader

@@ -13,7 +13,7 @@
 #include "formats/byte_buffer.hpp"
 #include "formats/rcd_codec.hpp"
 #include "formats/rcd_document.hpp"
-#include "link/read_ranges.hpp"
+#include "model/radio_profile.hpp"
 #include "programming/write_targets.hpp"
 #include "sim/sample_image.hpp"
 
@@ -32,9 +32,9 @@ struct BaselineImages {
 /// The four ZP5Ki ranges a read never returns, as [first, end).
 inline std::vector<std::pair<std::size_t, std::size_t>> kiUnreadableRanges() {
     std::vector<std::pair<std::size_t, std::size_t>> gaps;
-    for (std::size_t i = 0; i + 1 < NorixSerialReader::readRanges.size(); ++i) {
-        gaps.emplace_back(NorixSerialReader::readRanges[i].last + NorixSerialReader::readBlockSize,
-                          NorixSerialReader::readRanges[i + 1].first);
+    const auto ranges = zp5kiProfile.readRanges;
+    for (std::size_t i = 0; i + 1 < ranges.size(); ++i) {
+        gaps.emplace_back(ranges[i].last + readBlockSize, ranges[i + 1].first);
     }
     return gaps;
 }
