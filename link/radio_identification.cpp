@@ -46,12 +46,7 @@ AttachedRadio identifyAttachedRadio(const std::string& port, const LinkContext& 
     if (!frame) {
         throw NorixSerialError::identityFailed();
     }
-    stream.write(closingRequest());
-    try {
-        stream.nextFrame(closingReplySeconds);
-    } catch (const NorixSerialError&) {
-        // The radio has answered all that was asked; a port error now changes nothing.
-    }
+    session.closingHandshake(closingReplySeconds);
     return {printableIdentity(*frame), detectedModel(*frame)};
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/cable_check_window.hpp"
 #include "ui/channel_table.hpp"
 #include "ui/colors.hpp"
 #include "ui/fleet_records_window.hpp"
@@ -88,6 +89,9 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     QAction* exportCsv = moreMenu_->addAction(QStringLiteral("Export CSV"));
     connect(importCsv, &QAction::triggered, this, [this] { workspace_.openWorkspace(); });
     connect(exportCsv, &QAction::triggered, this, [this] { workspace_.exportCSV(); });
+    cableCheck_ = moreMenu_->addAction(QStringLiteral("Cable Check\u2026"));
+    connect(cableCheck_, &QAction::triggered, this,
+            [this] { openCableCheck(workspace_, window()); });
     QAction* fleetRecords = moreMenu_->addAction(QStringLiteral("Fleet Records\u2026"));
     connect(fleetRecords, &QAction::triggered, this,
             [this] { openFleetRecords(workspace_, window()); });
@@ -179,6 +183,7 @@ void AdvancedSection::render() {
         planCommand->setEnabled(planFree);
     }
     table_->setEnabled(planFree);
+    cableCheck_->setEnabled(!values.autoPort.isEmpty());
 
     originSymbol_->setVisible(!values.masterModel);
     origin_->setText(planOrigin(values));

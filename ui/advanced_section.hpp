@@ -54,6 +54,8 @@ private:
     QPushButton* verify_;
     QPushButton* more_;
     QMenu* moreMenu_;
+    /// "Cable Check…" in "More": the chosen cable's checks.
+    QAction* cableCheck_ = nullptr;
     ChannelTable* table_;
     /// The commands that change or save the plan, off while a radio operation runs.
     QList<QWidget*> planCommands_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -77,6 +78,8 @@ private:
     WorkingIndicator* indicator_;
     ResultPanel* resultPanel_;
     QPointer<QMessageBox> notice_;
+    /// The notice's "Cable Check…", shown with a failure that is the cable's.
+    QAbstractButton* noticeCableCheck_ = nullptr;
     bool covered_ = false;
     int heightBeforeExpanding_ = 0;
     int heightWhenExpanded_ = 0;
