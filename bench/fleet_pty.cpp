@@ -34,7 +34,7 @@ struct Pass {
 
 /// One radio's pass, as one port of the command-line front's program command runs it.
 Pass runPass(sim::PtyRadio& radio, const std::filesystem::path& backups) {
-    const LinkContext context{openPtyPort, &SystemClock::shared(), backups, {}};
+    const LinkContext context{sim::PtyCablePort::open, &SystemClock::shared(), backups, {}};
     const std::string& port = radio.slavePath();
     Pass pass;
     radio.resetWireCount();

@@ -1,9 +1,9 @@
 // Shared by the benchmarks that run a whole radio exchange through the real POSIX port on a
 // pseudo-terminal, with the simulated radio on the other side pacing its bytes at 115200 baud 8N2.
 //
-// MeasuredPort wraps the port the link talks through (a PtyPort, or the baseline's SleepingPort)
-// and notes when the conversation begins and ends, how many requests it carried and how long the
-// program took between the read that completed a reply and the next request.
+// MeasuredPort wraps the port the link talks through (a sim::PtyCablePort, or the baseline's
+// SleepingPort) and notes when the conversation begins and ends, how many requests it carried and
+// how long the program took between the read that completed a reply and the next request.
 
 #pragma once
 
@@ -110,7 +110,7 @@ private:
 /// pseudo-terminal's own by default), on the system clock.
 inline LinkContext measuredContext(sim::PtyRadio& radio, ExchangeMarks& marks,
                                    std::filesystem::path backupFolder = {},
-                                   PortOpener open = openPtyPort) {
+                                   PortOpener open = sim::PtyCablePort::open) {
     return {
         [&radio, &marks, open](const std::string& path) -> std::unique_ptr<SerialPort> {
             return std::make_unique<MeasuredPort>(open(path), radio, marks);

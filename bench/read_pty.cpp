@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
     sim::PtyRadio radio(sim::SimulatedRadio(RadioModel::zp5k, sim::makeSampleImage()),
                         sim::PtyRadio::Waiting::spin);
     Reader readers[] = {
-        {"read", "poll() until input or the deadline (the link as built)", openPtyPort, {}},
+        {"read",
+         "poll() until input or the deadline (the link as built)",
+         sim::PtyCablePort::open,
+         {}},
         {"baseline_read", "baseline: 1 ms sleep between polls", openSleepingPtyPort, {}},
     };
     for (int round = 0; round < rounds; ++round) {

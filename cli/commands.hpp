@@ -23,6 +23,12 @@ void addPlanCommand(CLI::App& app, Environment& environment, Action& action);
 /// records: the fleet's ledger over the record folders.
 void addRecordsCommand(CLI::App& app, Environment& environment, Action& action);
 
+/// diff: what differs between two images or plans, or what a write changed.
+void addDiffCommand(CLI::App& app, Environment& environment, Action& action);
+
+/// sheet: the radio sheet of verified writes, as a PDF.
+void addSheetCommand(CLI::App& app, Environment& environment, Action& action);
+
 /// doctor: what is wrong with each cable, who holds it, and which radio answers.
 void addDoctorCommand(CLI::App& app, Environment& environment, Action& action);
 

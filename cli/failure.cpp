@@ -11,6 +11,7 @@
 #include "formats/rcd_error.hpp"
 #include "link/norix_serial_error.hpp"
 #include "programming/pending_record_error.hpp"
+#include "records/input_file_error.hpp"
 
 namespace ferrolink::cli {
 
@@ -66,7 +67,9 @@ const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
          "the write completed, but the power-cycle read-back did not match it"},
         {ExitCode::file,
          "a file could not be read or written, or a resource of the installation is missing"},
-        {ExitCode::invalidFile, "a plan file or pending-verification record is not valid"},
+        {ExitCode::invalidFile,
+         "a plan file, record or radio image file is not valid, or has changed since it was "
+         "recorded"},
         {ExitCode::planIssues, "a plan has validation issues"},
         {ExitCode::readBackFailed,
          "the write completed, but the power-cycled radio could not be read back to verify it; "
@@ -103,6 +106,10 @@ Failure failureOf(std::exception_ptr error) {
         return {ExitCode::invalidFile, e.what()};
     } catch (const PendingRecordError& e) {
         return {ExitCode::invalidFile, e.what()};
+    } catch (const records::InputFileError& e) {
+        return {ExitCode::invalidFile, e.what()};
+    } catch (const records::DifferentModelsError& e) {
+        return {ExitCode::usage, e.what()};
     } catch (const JSONEncodingError& e) {
         return {ExitCode::file, e.what()};
     } catch (const std::filesystem::filesystem_error& e) {

@@ -27,7 +27,8 @@ enum class ExitCode : int {
     verificationMismatch = 6,
     /// A file could not be read or written, or a resource of the installation is missing.
     file = 7,
-    /// A plan file or a pending-verification record could be read but is not valid.
+    /// A plan file, a record or a radio image file could be read but is not valid, or no longer
+    /// holds what its record says.
     invalidFile = 8,
     /// A plan has validation issues.
     planIssues = 9,

@@ -3,8 +3,8 @@
 namespace ferrolink::cli {
 
 std::vector<CommandRegistration> machineCommands() {
-    return {addPortsCommand, addReadCommand,    addProgramCommand, addVerifyCommand,
-            addPlanCommand,  addRecordsCommand, addDoctorCommand};
+    return {addPortsCommand,   addReadCommand, addProgramCommand, addVerifyCommand, addPlanCommand,
+            addRecordsCommand, addDiffCommand, addSheetCommand,   addDoctorCommand};
 }
 
 }  // namespace ferrolink::cli

@@ -7,7 +7,7 @@
 #include "cli/options.hpp"
 #include "cli/run_output.hpp"
 #include "formats/plan_file.hpp"
-#include "link/record_file.hpp"
+#include "formats/record_file.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_validation.hpp"
 

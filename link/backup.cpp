@@ -2,9 +2,9 @@
 
 #include "formats/digest.hpp"
 #include "formats/norix_json.hpp"
+#include "formats/record_file.hpp"
 #include "formats/time_text.hpp"
 #include "link/read_ranges.hpp"
-#include "link/record_file.hpp"
 
 namespace ferrolink::NorixSerialReader {
 

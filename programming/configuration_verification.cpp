@@ -34,12 +34,12 @@ std::string mismatchMessage(std::size_t first, std::size_t last) {
 
 }  // namespace
 
-std::vector<std::string> configurationVerificationIssues(const Bytes& expected, const Bytes& actual,
-                                                         RadioModel model, std::size_t limit) {
+std::vector<ByteRun> configurationDifferences(const Bytes& expected, const Bytes& actual,
+                                              RadioModel model, std::size_t limit) {
+    std::vector<ByteRun> runs;
     if (expected.size() != radioImageSize || actual.size() != radioImageSize) {
-        return {"The complete 130,000-byte radio image was not available for verification."};
+        return runs;
     }
-    std::vector<std::string> issues;
     const auto ranges = readableBytes(model);
     for (const auto& block : writeAddressPlan(model)) {
         const std::size_t blockLast = block.address + block.length - 1;
@@ -56,13 +56,25 @@ std::vector<std::string> configurationVerificationIssues(const Bytes& expected, 
                 while (offset + 1 <= last && expected[offset + 1] != actual[offset + 1]) {
                     ++offset;
                 }
-                issues.push_back(mismatchMessage(runFirst, offset));
-                if (issues.size() >= limit) {
-                    return issues;
+                runs.push_back({runFirst, offset});
+                if (runs.size() >= limit) {
+                    return runs;
                 }
                 ++offset;
             }
         }
+    }
+    return runs;
+}
+
+std::vector<std::string> configurationVerificationIssues(const Bytes& expected, const Bytes& actual,
+                                                         RadioModel model, std::size_t limit) {
+    if (expected.size() != radioImageSize || actual.size() != radioImageSize) {
+        return {"The complete 130,000-byte radio image was not available for verification."};
+    }
+    std::vector<std::string> issues;
+    for (const ByteRun& run : configurationDifferences(expected, actual, model, limit)) {
+        issues.push_back(mismatchMessage(run.first, run.last));
     }
     return issues;
 }

@@ -8,8 +8,8 @@
 #include "formats/plan_decoding_error.hpp"
 #include "formats/radio_image.hpp"
 #include "formats/rcd_document.hpp"
+#include "formats/record_file.hpp"
 #include "link/backup.hpp"
-#include "link/record_file.hpp"
 #include "programming/pending_record_error.hpp"
 
 namespace ferrolink::NorixSerialReader {

@@ -5,9 +5,9 @@
 
 #include "formats/digest.hpp"
 #include "formats/norix_json.hpp"
+#include "formats/record_file.hpp"
 #include "formats/time_text.hpp"
 #include "link/backup.hpp"
-#include "link/record_file.hpp"
 
 namespace ferrolink::NorixSerialReader {
 

@@ -11,7 +11,7 @@
 
 #include "formats/json_encoding_error.hpp"
 #include "formats/rcd_document.hpp"
-#include "link/record_file.hpp"
+#include "formats/record_file.hpp"
 #include "model/plain_text.hpp"
 
 namespace ferrolink::NorixSerialReader {

@@ -4,7 +4,7 @@
 
 #include "formats/csv_codec.hpp"
 #include "formats/plan_file.hpp"
-#include "link/record_file.hpp"
+#include "formats/record_file.hpp"
 #include "model/company_standard.hpp"
 #include "model/plan_validation.hpp"
 #include "workspace/workspace_fields.hpp"

@@ -1,4 +1,4 @@
-#include "link/record_file.hpp"
+#include "formats/record_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
