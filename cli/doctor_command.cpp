@@ -72,7 +72,8 @@ int examine(const DoctorOptions& options, const Environment& environment) {
             "for a Braille display service (sudo apt-get remove brltty if none is used).");
         return exitStatus(ExitCode::cable);
     }
-    const doctor::DoctorSystem system = machine.doctorSystem();
+    const doctor::DoctorSystem system =
+        machine.doctorSystem ? machine.doctorSystem() : doctor::DoctorSystem::current();
     doctor::Finding first = doctor::Finding::passed;
     for (std::size_t index = 0; index < ports.size(); ++index) {
         std::optional<LinkContext> link;

@@ -172,16 +172,16 @@ CableCheck permissionCheck(const DeviceFacts& facts, const DoctorSystem& system)
                     " in the group file, but not yet in this login session",
                 "Log out and log in again (or restart the computer), then check again."};
     }
+    const std::string listSays =
+        "its access control list does not give " + user.name + " read and write";
     if (groupMayOpen) {
         return {
             "permission", Finding::cableFault,
-            refused + ": it is open to group " + groupName +
-                (listed ? ", and its access control list gives this user nothing" : "") +
-                ", which " + user.name + " is not in",
+            refused + ": it is open to group " + groupName + ", which " + user.name + " is not in" +
+                (listed ? "; " + listSays : ""),
             "sudo usermod -aG " + groupName + " " + user.name + ", then log out and log in again."};
     }
-    return {"permission", Finding::cableFault,
-            refused + (listed ? ": its access control list gives this user nothing" : ""),
+    return {"permission", Finding::cableFault, refused + (listed ? ": " + listSays : ""),
             "Ask the administrator to give " + user.name + " read and write access to " +
                 facts.kernelPath + "."};
 }
