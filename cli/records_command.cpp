@@ -56,7 +56,7 @@ int listRecords(const RecordsOptions& options, const Environment& environment) {
         if (!ledgerOptions.since) {
             throw UsageError("--since: " + options.since +
                              " is not a date (2026-12-13) or a date and time "
-                             "(2026-12-13T08:00:00Z)");
+                             "(2026-12-13T08:00:00Z) between the years 1678 and 2261");
         }
     }
     std::vector<std::filesystem::path> folders(options.folders.begin(), options.folders.end());
@@ -92,8 +92,8 @@ void addRecordsCommand(CLI::App& app, Environment& environment, Action& action) 
         app, "records", "The fleet's records: which radios are verified, and are the files whole",
         "Reads every backup manifest, pending-verification record and program report in the "
         "folders (the backup folder when none is given) and in their subfolders one level down, "
-        "where several cables put their files, and shows one row per radio, known by the serial "
-        "number in its identity: its model and firmware, its last read, its last write, when "
+        "where several cables put their files, and shows one row per radio, known by its exact "
+        "identity, with the serial number read from it: its model and firmware, its last read, its last write, when "
         "that write was verified, and the report of that verification. A summary line follows: "
         "how many radios are verified, which were written and not verified, how many were only "
         "read, and how many files are damaged. A file that cannot be read as a record, a raw "
@@ -101,7 +101,8 @@ void addRecordsCommand(CLI::App& app, Environment& environment, Action& action) 
         "record without its image and a record file that can be written to are listed as "
         "damaged files; the rest of the folder is still read.\n"
         "--check also reads every backup image and target copy whose SHA-256 a record holds, "
-        "on all of the machine's cores, and lists each one that differs with both digests; a "
+        "on all of the machine's cores, and lists each one that differs with both digests, and at "
+        "once each one that is not 130,000 bytes long; a "
         "terminal shows how many files and bytes are done.\n"
         "The exit status is 0 when every file is whole, and 7 when any is damaged.");
     command->add_option("folders", options->folders, "Record folders (default: the backup folder)")

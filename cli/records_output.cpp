@@ -82,9 +82,11 @@ std::string_view eventName(records::RecordEventKind kind) {
     return {};
 }
 
-/// One CSV field: quoted when it holds a comma, a quote or a line break; a leading apostrophe
+/// One CSV field: control characters replaced as in the table, so that a record cannot drive the
+/// terminal the CSV is shown on; quoted when it holds a comma or a quote; a leading apostrophe
 /// when a spreadsheet would otherwise run it as a formula.
-std::string csvField(std::string text) {
+std::string csvField(const std::string& field) {
+    std::string text = printable(field);
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string::npos) {
         text.insert(0, "'");
     }
@@ -187,6 +189,9 @@ std::vector<nlohmann::json> ledgerJSON(const FleetLedger& ledger) {
             {"model", std::string(rawValue(radio.model))},
             {"firmware", radio.firmware},
             {"radio_identity", radio.identity},
+            {"radio_identity_sha256", radio.identityDigest.empty()
+                                          ? nlohmann::json(nullptr)
+                                          : nlohmann::json(radio.identityDigest)},
             {"verification", records::stateName(status.state)},
             {"last_read", optionalDate(status.lastRead)},
             {"last_write", optionalDate(status.lastWrite)},

@@ -23,8 +23,9 @@ std::string ledgerTable(const records::FleetLedger& ledger, std::size_t width);
 std::vector<nlohmann::json> ledgerJSON(const records::FleetLedger& ledger);
 
 /// The ledger as CSV (RFC 4180, CRLF line ends) with a header and one row per radio; times are
-/// local "2026-12-13 10:05:12", which spreadsheets take as dates. A text that a spreadsheet would
-/// take for a formula is written with a leading apostrophe.
+/// local "2026-12-13 10:05:12", which spreadsheets take as dates. Texts from the files are written
+/// with their control characters replaced, as in the table; a text that a spreadsheet would take
+/// for a formula is written with a leading apostrophe.
 std::string ledgerCSV(const records::FleetLedger& ledger);
 
 /// The problems and the summary line, one per line, as the table ends.

@@ -27,4 +27,9 @@ std::string lowerHex(const unsigned char* bytes, std::size_t count) {
     return text;
 }
 
+bool isSha256Hex(std::string_view text) {
+    return text.size() == 64 &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 }  // namespace ferrolink

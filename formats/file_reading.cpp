@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -31,10 +32,57 @@ void requireRegular(const struct stat& status, const std::filesystem::path& path
     }
 }
 
-/// Opens the regular file at `path` for reading. The kind is checked before the open, so that a
-/// device or a FIFO is never opened, and again on the open file, in case the name changed hands
-/// in between; the open does not wait, should it meet a FIFO after all.
-int openRegular(const std::filesystem::path& path) {
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
+/// Every byte of the open regular file `fd` of `size` bytes (its size when opened) into
+/// `contents`. A file that grows while it is read is read on, to `limit` bytes at most.
+template <typename Buffer>
+void readOpenFile(int fd, std::uint64_t size, const std::filesystem::path& path, std::size_t limit,
+                  Buffer& contents) {
+    if (size > limit) {
+        fail("cannot read file", path, EFBIG);
+    }
+    // One byte more than the size, so that a file that grew is seen at once.
+    contents.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == contents.size()) {
+            if (done > limit) {
+                fail("cannot read file", path, EFBIG);
+            }
+            contents.resize(std::min(limit + 1, std::max<std::size_t>(2 * done, 65536)));
+        }
+        const ssize_t count = ::read(fd, contents.data() + done, contents.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            fail("cannot read file", path, errno);
+        }
+        if (count == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    if (done > limit) {
+        fail("cannot read file", path, EFBIG);
+    }
+    contents.resize(done);
+}
+
+template <typename Buffer>
+void readWhole(const std::filesystem::path& path, std::size_t limit, Buffer& contents) {
+    std::uint64_t size = 0;
+    const Descriptor file{openRegularFile(path, &size)};
+    readOpenFile(file.fd, size, path, limit, contents);
+}
+
+}  // namespace
+
+int openRegularFile(const std::filesystem::path& path, std::uint64_t* size) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         fail("cannot open file", path, errno);
@@ -53,45 +101,26 @@ int openRegular(const std::filesystem::path& path) {
         ::close(fd);
         requireRegular(status, path);
     }
+    if (size != nullptr) {
+        *size = static_cast<std::uint64_t>(status.st_size);
+    }
     return fd;
 }
 
-template <typename Buffer>
-Buffer readWhole(const std::filesystem::path& path, std::size_t limit) {
-    const int fd = openRegular(path);
-    Buffer contents;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            const int error = errno;
-            ::close(fd);
-            fail("cannot read file", path, error);
-        }
-        if (count == 0) {
-            break;
-        }
-        if (contents.size() + static_cast<std::size_t>(count) > limit) {
-            ::close(fd);
-            fail("cannot read file", path, EFBIG);
-        }
-        contents.insert(contents.end(), chunk, chunk + count);
-    }
-    ::close(fd);
+Bytes readFileBytes(const std::filesystem::path& path, std::size_t limit) {
+    Bytes contents;
+    readWhole(path, limit, contents);
     return contents;
 }
 
-}  // namespace
-
-Bytes readFileBytes(const std::filesystem::path& path, std::size_t limit) {
-    return readWhole<Bytes>(path, limit);
+std::string readFileText(const std::filesystem::path& path, std::size_t limit) {
+    std::string contents;
+    readWhole(path, limit, contents);
+    return contents;
 }
 
-std::string readFileText(const std::filesystem::path& path, std::size_t limit) {
-    return readWhole<std::string>(path, limit);
+void readFileText(const std::filesystem::path& path, std::size_t limit, std::string& buffer) {
+    readWhole(path, limit, buffer);
 }
 
 }  // namespace ferrolink

@@ -10,15 +10,14 @@ namespace ferrolink::NorixSerialReader {
 
 namespace {
 
-std::string manifestText(const Bytes& raw, const std::string& identity, const std::string& port,
+std::string manifestText(const Bytes& raw, const RadioIdentity& identity, const std::string& port,
                          const std::vector<std::uint32_t>& addresses, RadioModel model,
                          WallTime createdAt) {
-    const nlohmann::json manifest = {
+    nlohmann::json manifest = {
         {"ferrolink_version", backupManifestVersion},
         {"model", std::string(rawValue(model))},
         {"created_at", norixDate(createdAt)},
         {"source_port", port},
-        {"radio_identity", identity},
         {"raw_bytes", raw.size()},
         {"sha256", sha256Hex(raw)},
         {"read_block_size", readBlockSize},
@@ -26,12 +25,13 @@ std::string manifestText(const Bytes& raw, const std::string& identity, const st
         {"unread_ranges_filled_with_ff", unreadRangesFilledWithFF(model)},
         {"write_performed", false},
     };
+    putIdentity(manifest, identity);
     return norixJSON(manifest);
 }
 
 }  // namespace
 
-NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
+NorixLiveReadResult saveBackup(const Bytes& raw, const RadioIdentity& identity,
                                const std::string& port, const std::vector<std::uint32_t>& addresses,
                                RadioModel model, const LinkContext& context) {
     const std::filesystem::path& folder = context.backupFolder;
@@ -43,7 +43,10 @@ NorixLiveReadResult saveBackup(const Bytes& raw, const std::string& identity,
     const std::filesystem::path rawPath = folder / (baseName + ".norixraw");
     const std::filesystem::path manifestPath = folder / (baseName + ".json");
     writeRecordFiles({{rawPath, raw}, {manifestPath, manifest}});
-    return {model, raw, rawPath, manifestPath, identity, static_cast<int>(addresses.size())};
+    NorixLiveReadResult result{model,        raw,           rawPath,
+                               manifestPath, identity.text, static_cast<int>(addresses.size())};
+    result.identityDigest = identity.digest;
+    return result;
 }
 
 }  // namespace ferrolink::NorixSerialReader

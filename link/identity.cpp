@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "formats/digest.hpp"
 #include "model/radio_profile.hpp"
 
 namespace ferrolink::NorixSerialReader {
@@ -53,6 +54,20 @@ std::string printableIdentity(const Bytes& frame) {
         pieceStart = pieceEnd == frame.end() ? pieceEnd : pieceEnd + 1;
     }
     return result;
+}
+
+Bytes identityReplyData(const Bytes& frame) {
+    constexpr std::size_t dataStart = 17;
+    if (frame.size() <= dataStart) {
+        return {};
+    }
+    const std::size_t length = frame[15] | static_cast<std::size_t>(frame[16]) << 8;
+    const std::size_t end = std::min(frame.size(), dataStart + length);
+    return Bytes(frame.begin() + dataStart, frame.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+std::string identityDigest(const Bytes& frame) {
+    return sha256Hex(identityReplyData(frame));
 }
 
 std::optional<RadioModel> detectedModel(const Bytes& frame) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "link/backup_folder.hpp"
 #include "link/posix_serial_port.hpp"
 
 namespace ferrolink {
@@ -23,11 +24,18 @@ std::filesystem::path homeFolder() {
 
 }  // namespace
 
+std::filesystem::path backupFolderIn(const std::filesystem::path& home) {
+    const std::filesystem::path folder = home / "Documents" / "Norix Radio Backups";
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return error ? folder : absolute;
+}
+
 const LinkContext& LinkContext::system() {
     static const LinkContext context{
         &PosixSerialPort::open,
         &SystemClock::shared(),
-        homeFolder() / "Documents" / "Norix Radio Backups",
+        backupFolderIn(homeFolder()),
         {},
     };
     return context;

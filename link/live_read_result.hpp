@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/byte_buffer.hpp"
+#include "formats/radio_identity.hpp"
 #include "model/radio_model.hpp"
 
 namespace ferrolink {
@@ -16,6 +17,12 @@ struct NorixLiveReadResult {
     std::filesystem::path manifestURL;
     std::string radioIdentity;
     int blockCount = 0;
+    /// The SHA-256 of the identity reply's own bytes; empty when the read came from a record
+    /// written before records held it.
+    std::string identityDigest;
+
+    /// The radio this read names, for sameRadio.
+    RadioIdentity identity() const { return {radioIdentity, identityDigest}; }
 
     bool operator==(const NorixLiveReadResult&) const = default;
 };

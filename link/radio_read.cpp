@@ -28,7 +28,7 @@ constexpr double closingReplySeconds = 0.4;
 
 struct ImageRead {
     Bytes image;
-    std::string identity;
+    RadioIdentity identity;
     std::vector<std::uint32_t> addresses;
 };
 
@@ -109,8 +109,8 @@ ImageRead readImage(const std::string& port, RadioModel requestedModel,
         throw NorixSerialError::identityFailed();
     }
     ImageRead read;
-    read.identity = printableIdentity(*identityFrame);
-    checkModel(*identityFrame, read.identity, requestedModel);
+    read.identity = {printableIdentity(*identityFrame), identityDigest(*identityFrame)};
+    checkModel(*identityFrame, read.identity.text, requestedModel);
 
     read.image.assign(radioImageSize, 0xFF);
     read.addresses.reserve(plan.size());

@@ -62,8 +62,10 @@ VerifiedWrite verifyCompanyWrite(const std::string& port, const NorixPendingVeri
                                  const LinkContext& context) {
     auto after = readRadio(port, pending.before.model, context);
     // Two radios given the same target in one second would pass each other's comparisons.
-    if (after.radioIdentity != pending.before.radioIdentity) {
-        throw NorixSerialError::differentRadio(pending.before.radioIdentity, after.radioIdentity);
+    if (!sameRadio(after.identity(), pending.before.identity())) {
+        throw NorixSerialError::differentRadio(
+            shownIdentity(pending.before.identity(), after.identity()),
+            shownIdentity(after.identity(), pending.before.identity()));
     }
     auto channels = verifyReadBack(pending, after.rawData);
     auto report =

@@ -6,6 +6,7 @@
 #include "formats/file_reading.hpp"
 #include "formats/norix_json.hpp"
 #include "formats/plan_decoding_error.hpp"
+#include "formats/radio_identity.hpp"
 #include "formats/radio_image.hpp"
 #include "formats/rcd_document.hpp"
 #include "formats/record_file.hpp"
@@ -57,6 +58,17 @@ public:
         }
         return value.get<int>();
     }
+    /// The identity's digest; empty in a record written before records held it.
+    std::string identityDigest() const {
+        if (!object_.contains(identityDigestKey)) {
+            return {};
+        }
+        std::string digest = text(identityDigestKey);
+        if (!isSha256Hex(digest)) {
+            throw PendingRecordError::malformed(record_, identityDigestKey);
+        }
+        return digest;
+    }
     std::optional<std::vector<std::string>> optionalTexts(const char* key) const {
         const json& value = member(key);
         if (value.is_null()) {
@@ -80,12 +92,33 @@ private:
     const std::filesystem::path& record_;
 };
 
-/// The bytes of `file`, which must still have the SHA-256 `digest`.
-Bytes verifiedImage(const std::filesystem::path& file, const std::string& digest) {
-    Bytes image = readFileBytes(file, radioImageSize);
+/// Whether nothing is at `path` (not even a broken link).
+bool absent(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() ==
+           std::filesystem::file_type::not_found;
+}
+
+/// A file of the same name beside the record, when the record's path names nothing: the folder
+/// was moved or copied since the record was written. Otherwise `file` itself.
+std::filesystem::path besideIfMoved(const std::filesystem::path& file,
+                                    const std::filesystem::path& folder) {
+    const std::filesystem::path beside = folder / file.filename();
+    return !file.has_filename() || beside == file || !absent(file) || absent(beside) ? file
+                                                                                     : beside;
+}
+
+/// The bytes of the image at `file`, which must still have the SHA-256 `digest`. When `file`
+/// names nothing, the file of its name beside the record is taken, with that digest only; `file`
+/// then names it.
+Bytes verifiedImage(std::filesystem::path& file, const std::string& digest,
+                    const std::filesystem::path& folder) {
+    const std::filesystem::path found = besideIfMoved(file, folder);
+    Bytes image = readFileBytes(found, radioImageSize);
     if (sha256Hex(image) != digest) {
-        throw PendingRecordError::digestMismatch(file);
+        throw PendingRecordError::digestMismatch(found);
     }
+    file = found;
     return image;
 }
 
@@ -111,12 +144,11 @@ std::filesystem::path savePendingVerification(const NorixPendingVerification& pe
     if (pending.expectedPhysicalLayout) {
         layout = *pending.expectedPhysicalLayout;
     }
-    const json record = {
+    json record = {
         {"ferrolink_version", backupManifestVersion},
         {"model", std::string(rawValue(before.model))},
         {"created_at", norixDate(now)},
         {"source_port", port},
-        {"radio_identity", before.radioIdentity},
         {"before_backup", before.backupURL.string()},
         {"before_manifest", before.manifestURL.string()},
         {"before_sha256", sha256Hex(before.rawData)},
@@ -129,6 +161,7 @@ std::filesystem::path savePendingVerification(const NorixPendingVerification& pe
         {"expected_physical_layout", std::move(layout)},
         {"verification_result", "pending"},
     };
+    putIdentity(record, before.identity());
     const std::string recordText = norixJSON(record);
 
     writeRecordFiles({{targetPath, pending.target}, {recordPath, recordText}});
@@ -166,17 +199,20 @@ NorixPendingVerification loadPendingVerification(const std::filesystem::path& re
     before.model = *model;
     before.backupURL = resolved(reader.text("before_backup"), folder);
     before.manifestURL = resolved(reader.text("before_manifest"), folder);
-    before.radioIdentity = reader.text("radio_identity");
+    before.radioIdentity = reader.text(identityTextKey);
+    before.identityDigest = reader.identityDigest();
     before.blockCount = reader.integer("before_block_count");
     pending.channels = std::move(plan.channels);
     pending.acknowledgedBlocks = reader.integer("write_blocks_acknowledged");
     pending.expectedPhysicalLayout = reader.optionalTexts("expected_physical_layout");
     const std::string beforeDigest = reader.text("before_sha256");
-    const std::filesystem::path targetPath = resolved(reader.text("program_target"), folder);
+    std::filesystem::path targetPath = resolved(reader.text("program_target"), folder);
     const std::string targetDigest = reader.text("program_target_sha256");
 
-    before.rawData = verifiedImage(before.backupURL, beforeDigest);
-    pending.target = verifiedImage(targetPath, targetDigest);
+    before.rawData = verifiedImage(before.backupURL, beforeDigest, folder);
+    pending.target = verifiedImage(targetPath, targetDigest, folder);
+    // The manifest moved with its image; it holds no digest of its own in the record.
+    before.manifestURL = besideIfMoved(before.manifestURL, folder);
     return pending;
 }
 

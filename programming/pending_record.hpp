@@ -23,7 +23,9 @@ std::filesystem::path savePendingVerification(const NorixPendingVerification& pe
 /// Rebuilds the write a record saved by savePendingVerification describes, equal to the one that
 /// was saved: the backup image and the target are read back from their files and must still
 /// match their recorded SHA-256. The paths of the write come back absolute, a relative one taken
-/// from the record's folder, and `record` itself may be relative to the working folder. Throws
+/// from the record's folder, and `record` itself may be relative to the working folder. A path
+/// that names nothing (the folder was moved or copied) is replaced by the file of its name beside
+/// the record, an image only when it has the recorded SHA-256. Throws
 /// std::filesystem::filesystem_error (a file missing or unreadable) or PendingRecordError (the
 /// record or its plan not valid, a file changed).
 NorixPendingVerification loadPendingVerification(const std::filesystem::path& record);

@@ -23,11 +23,10 @@ std::filesystem::path saveProgramReport(const NorixLiveReadResult& before,
     const std::filesystem::path targetPath = folder / (stem + "-target.norixraw");
     const std::filesystem::path reportPath = folder / (stem + "-verified.json");
 
-    const nlohmann::json report = {
+    nlohmann::json report = {
         {"ferrolink_version", backupManifestVersion},
         {"model", std::string(rawValue(before.model))},
         {"created_at", norixDate(now)},
-        {"radio_identity", before.radioIdentity},
         {"before_backup", before.backupURL.string()},
         {"after_backup", after.backupURL.string()},
         {"program_target", targetPath.string()},
@@ -37,6 +36,10 @@ std::filesystem::path saveProgramReport(const NorixLiveReadResult& before,
         {"zones_selector_and_readable_configuration", "passed"},
         {"verification_result", "passed"},
     };
+    // The radio's text as the write recorded it, its digest as the verification read it.
+    putIdentity(report,
+                {before.radioIdentity,
+                 after.identityDigest.empty() ? before.identityDigest : after.identityDigest});
     const std::string reportText = norixJSON(report);
 
     writeRecordFiles({{targetPath, target}, {reportPath, reportText}});

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "formats/rcd_document.hpp"
 #include "records/file_digest.hpp"
 #include "records/folder_scan.hpp"
 #include "records/parallel_work.hpp"
@@ -33,14 +34,25 @@ std::vector<CheckedImage> imagesOf(const FleetLedger& ledger) {
     std::vector<CheckedImage> images;
     for (const auto& [image, digest] : digests) {
         struct stat status {};
-        if (::lstat(image.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (::lstat(image.c_str(), &status) != 0) {
             continue;  // not there: the ledger already names it
         }
         CheckedImage checked;
         checked.image = image;
         checked.recordedDigest = digest;
-        checked.size = static_cast<std::uint64_t>(status.st_size);
         checked.modified = modificationTime(status);
+        // Anything else put in the image's place is left to the reading, which refuses it.
+        checked.size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+        if (S_ISREG(status.st_mode) && checked.size != radioImageSize) {
+            // Damaged, and said at once: no image of another size is worth reading.
+            checked.problem = LedgerProblem{LedgerProblemKind::wrongSize,
+                                            checked.image,
+                                            std::to_string(checked.size) + " bytes",
+                                            checked.recordedDigest,
+                                            {},
+                                            checked.modified};
+            checked.size = 0;
+        }
         images.push_back(std::move(checked));
     }
     return images;
@@ -70,9 +82,13 @@ std::size_t checkDigests(FleetLedger& ledger, const CheckProgressCallback& progr
         images.size(),
         [&](std::size_t i) {
             CheckedImage& checked = images[i];
+            if (checked.problem) {
+                ++filesDone;
+                return;
+            }
             try {
-                const std::string actual =
-                    sha256OfFile(checked.image, [&](std::size_t count) { bytesDone += count; });
+                const std::string actual = sha256OfFile(
+                    checked.image, radioImageSize, [&](std::size_t count) { bytesDone += count; });
                 if (actual != checked.recordedDigest) {
                     checked.problem = LedgerProblem{LedgerProblemKind::digestMismatch,
                                                     checked.image,

@@ -19,11 +19,12 @@ using CheckProgressCallback = std::function<void(const CheckProgress&)>;
 
 /// Reads every raw image and target copy of the ledger's radios whose SHA-256 a record holds and
 /// compares its SHA-256 with the recorded one; each file is read once, even when several records
-/// hold its digest. A file that differs is a digestMismatch problem naming both digests; one that
-/// cannot be read is an unreadable problem (one that is not there at all is already an
-/// imageMissing problem of the ledger). The files are read on `threads` threads (0: the machine's
-/// cores); `progress` is called on the calling thread about ten times a second and once at the
-/// end. Returns the number of files checked.
+/// hold its digest. A file that is not 130,000 bytes long is a wrongSize problem at once, without
+/// being read; one that differs is a digestMismatch problem naming both digests; one that cannot
+/// be read (a FIFO or a device put in its place among them) is an unreadable problem (one that is
+/// not there at all is already an imageMissing problem of the ledger). The files are read on
+/// `threads` threads (0: the machine's cores); `progress` is called on the calling thread about ten
+/// times a second and once at the end. Returns the number of files checked.
 std::size_t checkDigests(FleetLedger& ledger, const CheckProgressCallback& progress = {},
                          unsigned threads = 0);
 

@@ -1,6 +1,7 @@
 #include "records/file_digest.hpp"
 
 #include "formats/digest.hpp"
+#include "formats/file_reading.hpp"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -34,14 +35,16 @@ struct DescriptorClose {
 
 }  // namespace
 
-std::string sha256OfFile(const std::filesystem::path& path,
+std::string sha256OfFile(const std::filesystem::path& path, std::uint64_t limit,
                          const std::function<void(std::size_t)>& onRead) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        fail("cannot open file", path, errno);
-    }
+    std::uint64_t size = 0;
+    const int fd = openRegularFile(path, &size);
     const std::unique_ptr<const int, DescriptorClose> closer(&fd);
+    if (size > limit) {
+        fail("cannot read file", path, EFBIG);
+    }
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::uint64_t done = 0;
 
     const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
@@ -59,6 +62,10 @@ std::string sha256OfFile(const std::filesystem::path& path,
         }
         if (count == 0) {
             break;
+        }
+        done += static_cast<std::uint64_t>(count);
+        if (done > limit) {
+            fail("cannot read file", path, EFBIG);  // it grew while it was read
         }
         EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(count));
         if (onRead) {

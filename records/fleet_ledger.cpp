@@ -16,6 +16,8 @@ std::string_view kindName(LedgerProblemKind kind) {
             return "writable_record";
         case LedgerProblemKind::digestMismatch:
             return "digest_mismatch";
+        case LedgerProblemKind::wrongSize:
+            return "wrong_size";
     }
     return {};
 }
@@ -34,6 +36,8 @@ std::string describe(const LedgerProblem& problem) {
         case LedgerProblemKind::digestMismatch:
             return text + "SHA-256 is " + problem.actualDigest + ", the record holds " +
                    problem.recordedDigest;
+        case LedgerProblemKind::wrongSize:
+            return text + problem.detail + ", not the 130,000 bytes of a radio image";
     }
     return text + problem.detail;
 }

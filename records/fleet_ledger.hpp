@@ -42,14 +42,21 @@ struct RecordEvent {
     bool operator==(const RecordEvent&) const = default;
 };
 
-/// Everything the folders hold on one radio, keyed by its serial number and model.
+/// Everything the folders hold on one radio, known by its exact identity (sameRadio): the digest
+/// of its identity reply, or for records written before records held one, its identity text. The
+/// serial number and firmware are read from the identity text for display; two radios that show
+/// the same ones are still two radios.
 struct RadioHistory {
+    /// The serial number read from the identity, followed by the start of the identity's digest
+    /// when another radio of the model shows the same one.
     std::string serial;
     RadioModel model = RadioModel::zp5k;
     /// The firmware of the latest record that names one.
     std::string firmware;
     /// The identity text of the latest record.
     std::string identity;
+    /// The digest of the radio's identity reply; empty when none of its records holds one.
+    std::string identityDigest;
     /// In time order; records of the same second in the order read, write, verification.
     std::vector<RecordEvent> events;
 
@@ -71,6 +78,8 @@ enum class LedgerProblemKind {
     writableRecord,
     /// An image whose SHA-256 is not the one its record holds (found by the check).
     digestMismatch,
+    /// An image that is not 130,000 bytes long (found by the check without reading it).
+    wrongSize,
 };
 
 struct LedgerProblem {
@@ -87,8 +96,8 @@ struct LedgerProblem {
     bool operator==(const LedgerProblem&) const = default;
 };
 
-/// The fleet as the record folders tell it: one history per radio, ordered by serial number and
-/// model, and every problem found, ordered by file.
+/// The fleet as the record folders tell it: one history per radio, ordered by serial number,
+/// model and identity, and every problem found, ordered by file.
 struct FleetLedger {
     std::vector<RadioHistory> radios;
     std::vector<LedgerProblem> problems;

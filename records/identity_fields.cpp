@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace ferrolink::records {
@@ -26,10 +27,18 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool isVersion(std::string_view piece) {
-    if (piece.starts_with('V') || piece.starts_with('v')) {
-        piece.remove_prefix(1);
+    constexpr std::size_t longestPrefix = 3;
+    const std::size_t letters =
+        std::find_if_not(piece.begin(), piece.end(), isLetter) - piece.begin();
+    if (letters > longestPrefix) {
+        return false;
     }
+    piece.remove_prefix(letters);
     if (piece.empty() || !isDigit(piece.front()) || !isDigit(piece.back()) ||
         piece.find('.') == std::string_view::npos) {
         return false;
@@ -53,6 +62,8 @@ IdentityFields identityFields(std::string_view identity) {
     IdentityFields fields;
     std::string_view serial;
     std::ptrdiff_t serialDigits = 0;
+    // A piece named a serial number ("SN…") is taken whatever the others hold.
+    constexpr std::ptrdiff_t namedSerial = std::numeric_limits<std::ptrdiff_t>::max();
     for (std::string_view piece : piecesOf(identity)) {
         if (fields.firmware.empty() && isVersion(piece)) {
             fields.firmware = std::string(piece);
@@ -62,7 +73,13 @@ IdentityFields identityFields(std::string_view identity) {
             continue;
         }
         const std::ptrdiff_t digits = std::count_if(piece.begin(), piece.end(), isDigit);
-        if (digits > serialDigits) {
+        if (serialDigits == namedSerial) {
+            continue;
+        }
+        if (digits > 0 && (piece.starts_with("SN") || piece.starts_with("sn"))) {
+            serial = piece;
+            serialDigits = namedSerial;
+        } else if (digits > serialDigits) {
             serial = piece;
             serialDigits = digits;
         }

@@ -60,7 +60,14 @@ std::optional<WallTime> parseSince(std::string_view text) {
         if (midnight == -1 || date.tm_mon != month || date.tm_mday != day) {
             return std::nullopt;
         }
-        return std::chrono::system_clock::from_time_t(midnight);
+        // Nor is one the clock cannot hold: it would wrap round to another date.
+        using std::chrono::seconds;
+        const seconds since = seconds(midnight);
+        if (since < std::chrono::duration_cast<seconds>(WallTime::duration::min()) ||
+            since > std::chrono::duration_cast<seconds>(WallTime::duration::max())) {
+            return std::nullopt;
+        }
+        return WallTime(std::chrono::duration_cast<WallTime::duration>(since));
     }
     return parseISO8601(text);
 }

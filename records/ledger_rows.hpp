@@ -35,7 +35,8 @@ std::vector<LedgerRow> ledgerRows(const FleetLedger& ledger);
 std::string tableTime(WallTime time);
 
 /// The times --since takes: a local date "2026-12-13" (its midnight) or an ISO 8601 date-time
-/// with its offset ("2026-12-13T08:00:00Z"); nothing for any other text.
+/// with its offset ("2026-12-13T08:00:00Z"); nothing for any other text, and for a time the
+/// clock cannot hold (before 1678 or after 2261).
 std::optional<WallTime> parseSince(std::string_view text);
 
 }  // namespace ferrolink::records

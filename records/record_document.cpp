@@ -1,14 +1,9 @@
 #include "records/record_document.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <system_error>
 #include <variant>
 
+#include "formats/digest.hpp"
+#include "formats/file_reading.hpp"
 #include "records/record_json.hpp"
 
 namespace ferrolink::records {
@@ -41,12 +36,15 @@ public:
 
     const std::string& digest(const std::string& key) const {
         const std::string& value = text(key);
-        const bool hex =
-            value.size() == 64 && value.find_first_not_of("0123456789abcdef") == std::string::npos;
-        if (!hex) {
+        if (!isSha256Hex(value)) {
             throw RecordReadError("\"" + key + "\" is not a SHA-256 digest");
         }
         return value;
+    }
+
+    /// A digest the record may hold; empty when it has none.
+    std::string optionalDigest(const std::string& key) const {
+        return members_.scalars.contains(key) ? digest(key) : std::string();
     }
 
     RadioModel model() const {
@@ -61,49 +59,15 @@ private:
     RecordMembers members_;
 };
 
-/// The whole file at `path` in `buffer`, which is kept from file to file so that reading
-/// thousands of records allocates almost nothing.
-void readWhole(const std::filesystem::path& path, std::string& buffer) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        throw RecordReadError(std::generic_category().message(errno));
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || status.st_size < 0 ||
-        static_cast<std::uint64_t>(status.st_size) > recordSizeLimit) {
-        const int error = errno;
-        ::close(fd);
-        throw RecordReadError(status.st_size > 0 ? "larger than a record"
-                                                 : std::generic_category().message(error));
-    }
-    // One byte more than the size, so that a file that grew is seen to be larger.
-    buffer.resize(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t size = 0;
-    while (size < buffer.size()) {
-        const ssize_t count = ::read(fd, buffer.data() + size, buffer.size() - size);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw RecordReadError(std::generic_category().message(error));
-        }
-        if (count == 0) {
-            break;
-        }
-        size += static_cast<std::size_t>(count);
-    }
-    ::close(fd);
-    if (size > static_cast<std::size_t>(status.st_size)) {
-        throw RecordReadError("changed while it was read");
-    }
-    buffer.resize(size);
-}
-
 Members membersOf(const std::filesystem::path& path) {
+    // One buffer per thread, kept from file to file: reading thousands of records allocates
+    // almost nothing.
     thread_local std::string text;
-    readWhole(path, text);
+    try {
+        readFileText(path, recordSizeLimit, text);
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw RecordReadError(error.code().message());
+    }
     RecordMembers members;
     std::string error;
     if (!readRecordMembers(text, members, error)) {
@@ -122,7 +86,8 @@ RecordDocument readRecordDocument(const std::filesystem::path& path, const Recor
     const Members members = membersOf(path);
     RecordDocument document;
     document.model = members.model();
-    document.identity = members.text("radio_identity");
+    document.identity.text = members.text(identityTextKey);
+    document.identity.digest = members.optionalDigest(identityDigestKey);
     RecordEvent& event = document.event;
     event.time = members.time("created_at");
     event.record = path;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "formats/radio_identity.hpp"
 #include "model/radio_model.hpp"
 #include "records/fleet_ledger.hpp"
 #include "records/record_names.hpp"
@@ -20,7 +21,8 @@ public:
 struct RecordDocument {
     RecordEvent event;
     RadioModel model = RadioModel::zp5k;
-    std::string identity;
+    /// The radio it names; the digest is empty in a record written before records held it.
+    RadioIdentity identity;
 };
 
 /// Reads the manifest, pending record or report at `path`, whose name is `name`. Only the members
@@ -29,7 +31,7 @@ struct RecordDocument {
 /// names, so a record cannot send the check to read a file elsewhere.
 /// Throws RecordReadError when the file cannot be read, is not one JSON object, or lacks one of
 /// the members its kind always has ("model", "created_at", "radio_identity", the digest, …) or
-/// holds a value of the wrong kind there.
+/// holds a value of the wrong kind there, or an identity digest that is not one.
 RecordDocument readRecordDocument(const std::filesystem::path& path, const RecordFileName& name);
 
 }  // namespace ferrolink::records

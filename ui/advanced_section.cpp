@@ -95,6 +95,11 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     QAction* fleetRecords = moreMenu_->addAction(QStringLiteral("Fleet Records\u2026"));
     connect(fleetRecords, &QAction::triggered, this,
             [this] { openFleetRecords(workspace_, window()); });
+    saveRadioSheet_ = new QAction(QStringLiteral("Save Radio Sheet\u2026"), moreMenu_);
+    saveRadioSheet_->setObjectName(QStringLiteral("saveRadioSheet"));
+    moreMenu_->insertAction(fleetRecords, saveRadioSheet_);
+    connect(saveRadioSheet_, &QAction::triggered, this,
+            [this] { workspace_.saveLastRadioSheet(); });
 
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
@@ -184,6 +189,7 @@ void AdvancedSection::render() {
     }
     table_->setEnabled(planFree);
     cableCheck_->setEnabled(!values.autoPort.isEmpty());
+    saveRadioSheet_->setEnabled(canSaveLastRadioSheet(values));
 
     originSymbol_->setVisible(!values.masterModel);
     origin_->setText(planOrigin(values));

@@ -56,6 +56,7 @@ private:
     QMenu* moreMenu_;
     /// "Cable Check…" in "More": the chosen cable's checks.
     QAction* cableCheck_ = nullptr;
+    QAction* saveRadioSheet_;
     ChannelTable* table_;
     /// The commands that change or save the plan, off while a radio operation runs.
     QList<QWidget*> planCommands_;

@@ -19,14 +19,24 @@ QString startFolder() {
 std::unique_ptr<QFileDialog> DialogFileChooser::saveDialog(PlanFileKind kind,
                                                            const QString& proposedName,
                                                            const QString& folder, QWidget* parent) {
-    const bool json = kind == PlanFileKind::json;
-    auto dialog = std::make_unique<QFileDialog>(
-        parent, json ? QStringLiteral("Save Plan") : QStringLiteral("Export CSV"), folder,
-        json ? QStringLiteral("Plan files (*.json)") : QStringLiteral("CSV files (*.csv)"));
+    struct Kind {
+        QString title;
+        QString filter;
+        QString suffix;
+    };
+    const Kind shown = kind == PlanFileKind::json
+                           ? Kind{QStringLiteral("Save Plan"),
+                                  QStringLiteral("Plan files (*.json)"), QStringLiteral("json")}
+                       : kind == PlanFileKind::csv
+                           ? Kind{QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"),
+                                  QStringLiteral("csv")}
+                           : Kind{QStringLiteral("Save Radio Sheet"),
+                                  QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf")};
+    auto dialog = std::make_unique<QFileDialog>(parent, shown.title, folder, shown.filter);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // Added before the dialog asks whether to replace a file, so it asks about the real name.
-    dialog->setDefaultSuffix(json ? QStringLiteral("json") : QStringLiteral("csv"));
+    dialog->setDefaultSuffix(shown.suffix);
     dialog->selectFile(proposedName);
     return dialog;
 }

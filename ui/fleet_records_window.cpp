@@ -33,13 +33,16 @@ protected:
 
 }  // namespace
 
-FleetRecordsWindow::FleetRecordsWindow(FleetRecordsModel* model, QWidget* parent)
+FleetRecordsWindow::FleetRecordsWindow(FleetRecordsModel* model, QWidget* parent,
+                                       SaveRadioSheet saveRadioSheet)
     : QDialog(parent),
       model_(model),
       filter_(new FleetRecordsFilter(this)),
       summary_(new QLabel),
       notVerifiedOnly_(new QCheckBox(QStringLiteral("Not verified only"))),
       refresh_(new QPushButton(QStringLiteral("Refresh"))),
+      saveRadioSheet_(new QPushButton(QStringLiteral("Save Radio Sheet\u2026"))),
+      saveRadioSheetAction_(std::move(saveRadioSheet)),
       table_(new QTableView),
       damagedTitle_(new QLabel(QStringLiteral("Damaged files"))),
       damaged_(new QPlainTextEdit) {
@@ -81,6 +84,9 @@ FleetRecordsWindow::FleetRecordsWindow(FleetRecordsModel* model, QWidget* parent
     top->addWidget(refresh_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    saveRadioSheet_->setObjectName(QStringLiteral("saveRadioSheet"));
+    saveRadioSheet_->setVisible(static_cast<bool>(saveRadioSheetAction_));
+    buttons->addButton(saveRadioSheet_, QDialogButtonBox::ActionRole);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(table_, 1);
@@ -96,6 +102,14 @@ FleetRecordsWindow::FleetRecordsWindow(FleetRecordsModel* model, QWidget* parent
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(model_, &FleetRecordsModel::loaded, this, &FleetRecordsWindow::render);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FleetRecordsWindow::render);
+    connect(saveRadioSheet_, &QPushButton::clicked, this, [this] {
+        const std::filesystem::path report = chosenReport();
+        if (!report.empty() && saveRadioSheetAction_) {
+            saveRadioSheetAction_(report);
+        }
+    });
 
     resize(960, 560);
     model_->refresh();
@@ -109,10 +123,21 @@ void FleetRecordsWindow::render() {
     damaged_->setPlainText(problems.join(QLatin1Char('\n')));
     damagedTitle_->setVisible(!problems.isEmpty());
     damaged_->setVisible(!problems.isEmpty());
+    saveRadioSheet_->setEnabled(!chosenReport().empty());
 }
 
-FleetRecordsWindow* openFleetRecords(const WorkspaceModel& workspace, QWidget* parent) {
-    auto* window = new FleetRecordsWindow(workspace.makeFleetRecords(), parent);
+std::filesystem::path FleetRecordsWindow::chosenReport() const {
+    const QModelIndex current = table_->selectionModel()->currentIndex();
+    if (!current.isValid()) {
+        return {};
+    }
+    return model_->reportPath(filter_->mapToSource(current).row());
+}
+
+FleetRecordsWindow* openFleetRecords(WorkspaceModel& workspace, QWidget* parent) {
+    auto* window = new FleetRecordsWindow(
+        workspace.makeFleetRecords(), parent,
+        [&workspace](const std::filesystem::path& report) { workspace.saveRadioSheet(report); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <filesystem>
+#include <functional>
 
 namespace ferrolink {
 
@@ -20,24 +22,35 @@ class WorkspaceModel;
 class FleetRecordsWindow : public QDialog {
     Q_OBJECT
 public:
-    /// Shows `model` (which it takes as its child) and reads the folder.
-    explicit FleetRecordsWindow(FleetRecordsModel* model, QWidget* parent = nullptr);
+    /// What "Save Radio Sheet…" does with the program report of the chosen radio.
+    using SaveRadioSheet = std::function<void(const std::filesystem::path& report)>;
+
+    /// Shows `model` (which it takes as its child) and reads the folder. "Save Radio Sheet…"
+    /// shows only with `saveRadioSheet`.
+    explicit FleetRecordsWindow(FleetRecordsModel* model, QWidget* parent = nullptr,
+                                SaveRadioSheet saveRadioSheet = {});
 
     FleetRecordsModel& model() const { return *model_; }
     QTableView& table() const { return *table_; }
     QLabel& summary() const { return *summary_; }
     QCheckBox& notVerifiedOnly() const { return *notVerifiedOnly_; }
     QPushButton& refreshButton() const { return *refresh_; }
+    /// Enabled while the chosen radio has a verified write.
+    QPushButton& saveRadioSheetButton() const { return *saveRadioSheet_; }
     QPlainTextEdit& damagedFiles() const { return *damaged_; }
 
 private:
     void render();
+    /// The program report of the chosen radio's verification; empty when there is none.
+    std::filesystem::path chosenReport() const;
 
     FleetRecordsModel* model_;
     FleetRecordsFilter* filter_;
     QLabel* summary_;
     QCheckBox* notVerifiedOnly_;
     QPushButton* refresh_;
+    QPushButton* saveRadioSheet_;
+    SaveRadioSheet saveRadioSheetAction_;
     QTableView* table_;
     QLabel* damagedTitle_;
     QPlainTextEdit* damaged_;
@@ -45,6 +58,6 @@ private:
 
 /// Opens a Fleet Records window over `parent` for the workspace's backup folder; it is deleted
 /// when closed.
-FleetRecordsWindow* openFleetRecords(const WorkspaceModel& workspace, QWidget* parent);
+FleetRecordsWindow* openFleetRecords(WorkspaceModel& workspace, QWidget* parent);
 
 }  // namespace ferrolink

@@ -90,6 +90,10 @@ bool verifyButtonEnabled(const WorkspaceValues& v) {
     return verifyButtonVisible(v) && !busy(v) && !v.autoPort.isEmpty();
 }
 
+bool canSaveLastRadioSheet(const WorkspaceValues& values) {
+    return !values.lastVerifiedReport.empty();
+}
+
 PlanSummary planSummary(const WorkspaceValues& v) {
     PlanSummary summary;
     for (const std::string& issue : validationIssues(v.channels)) {

@@ -44,6 +44,10 @@ bool verifyButtonVisible(const WorkspaceValues& values);
 /// ... and may be pressed: nothing runs (a cable release included) and a cable is chosen.
 bool verifyButtonEnabled(const WorkspaceValues& values);
 
+/// "Save Radio Sheet…" of the last verification may be chosen: a write was verified in this
+/// window.
+bool canSaveLastRadioSheet(const WorkspaceValues& values);
+
 /// The plan summary of the advanced section.
 struct PlanSummary {
     bool valid = true;

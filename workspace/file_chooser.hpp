@@ -11,6 +11,8 @@ enum class PlanFileKind {
     json,
     /// Comma-separated text, "*.csv".
     csv,
+    /// A radio sheet, "*.pdf".
+    pdf,
 };
 
 /// The save and open dialogs of the plan commands. The window supplies the real dialogs; tests

@@ -15,9 +15,25 @@ QString text(const std::string& value) {
 /// What a reading hands back to the interface thread.
 struct Reading {
     std::vector<records::LedgerRow> rows;
+    /// The report each row names, with its folder.
+    std::vector<std::filesystem::path> reports;
     QString summary;
     QStringList problems;
 };
+
+/// The report a row names, among its radio's records.
+std::filesystem::path reportOf(const records::RadioHistory& radio, const records::LedgerRow& row) {
+    if (row.report.empty()) {
+        return {};
+    }
+    for (const records::RecordEvent& event : radio.events) {
+        if (event.kind == records::RecordEventKind::verification &&
+            event.record.filename().string() == row.report) {
+            return event.record;
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -39,6 +55,11 @@ void FleetRecordsModel::refresh() {
             const records::FleetLedger ledger = records::buildFleetLedger(folders);
             Reading reading;
             reading.rows = records::ledgerRows(ledger);
+            for (std::size_t i = 0; i < reading.rows.size(); ++i) {
+                reading.reports.push_back(i < ledger.radios.size()
+                                              ? reportOf(ledger.radios[i], reading.rows[i])
+                                              : std::filesystem::path());
+            }
             reading.summary = text(records::summaryLine(records::summarize(ledger)));
             for (const records::LedgerProblem& problem : ledger.problems) {
                 reading.problems.push_back(text(records::describe(problem)));
@@ -49,10 +70,12 @@ void FleetRecordsModel::refresh() {
             beginResetModel();
             if (outcome.value) {
                 rows_ = outcome.value->rows;
+                reports_ = outcome.value->reports;
                 summary_ = outcome.value->summary;
                 problems_ = outcome.value->problems;
             } else {
                 rows_.clear();
+                reports_.clear();
                 summary_ = text(outcome.failure);
                 problems_.clear();
             }
@@ -60,6 +83,12 @@ void FleetRecordsModel::refresh() {
             loading_ = false;
             emit loaded();
         });
+}
+
+std::filesystem::path FleetRecordsModel::reportPath(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < reports_.size()
+               ? reports_[static_cast<std::size_t>(row)]
+               : std::filesystem::path();
 }
 
 int FleetRecordsModel::rowCount(const QModelIndex& parent) const {
@@ -108,7 +137,7 @@ QVariant FleetRecordsModel::headerData(int section, Qt::Orientation orientation,
     static const char* const headers[] = {"Serial",     "Model",    "Firmware", "Last Read",
                                           "Last Write", "Verified", "Report"};
     return section >= 0 && section < Column::columns ? QString::fromLatin1(headers[section])
-                                                         : QVariant();
+                                                     : QVariant();
 }
 
 FleetRecordsFilter::FleetRecordsFilter(QObject* parent) : QSortFilterProxyModel(parent) {}

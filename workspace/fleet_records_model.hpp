@@ -38,6 +38,8 @@ public:
     /// One line per damaged file.
     QStringList problems() const { return problems_; }
     const std::vector<records::LedgerRow>& rows() const { return rows_; }
+    /// The program report of the verification the row shows; empty for a radio not verified.
+    std::filesystem::path reportPath(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<BackgroundWork> work_;
     bool loading_ = false;
     std::vector<records::LedgerRow> rows_;
+    std::vector<std::filesystem::path> reports_;
     QString summary_;
     QStringList problems_;
 };

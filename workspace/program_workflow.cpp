@@ -125,6 +125,7 @@ void WorkspaceModel::verifyPending(const QString& port) {
                     state.setAutoReadyModel(std::nullopt);
                     state.setAutoReadyPort(QString());
                     state.setLiveReadStatus(WorkspaceTexts::verifiedStatus());
+                    state.setLastVerifiedReport(verified.report);
                     show(WorkspaceTexts::verifiedTitle(model),
                          WorkspaceTexts::verifiedMessage(verified.report));
                 } else {

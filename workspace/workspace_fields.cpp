@@ -151,6 +151,10 @@ void WorkspaceFields::setUnverifiedWriteRecord(std::filesystem::path record, QSt
     assign(values_.unverifiedWritePort, std::move(port));
 }
 
+void WorkspaceFields::setLastVerifiedReport(std::filesystem::path report) {
+    assign(values_.lastVerifiedReport, std::move(report));
+}
+
 void WorkspaceFields::setChannelAnnounceEnabled(bool enabled) {
     assign(values_.channelAnnounceEnabled, enabled);
 }

@@ -77,6 +77,7 @@ public:
     /// The saved record of the write awaiting verification; forgotten with the last such write.
     void setUnverifiedWriteRecord(std::filesystem::path record, QString port);
     void setChannelAnnounceEnabled(bool enabled);
+    void setLastVerifiedReport(std::filesystem::path report);
 
     /// The ready state: no radio read and ready to program.
     void clearReadyState();

@@ -97,6 +97,13 @@ public:
     /// the environment has nothing to check.
     CableCheckModel* makeCableCheck() const;
 
+    // Radio sheets.
+    /// "Save Radio Sheet…": asks where to save the PDF radio sheet of the verified write whose
+    /// program report is `report`, saves it and says so in a notice, or says why it could not.
+    void saveRadioSheet(const std::filesystem::path& report);
+    /// The same for the last write verified in this window; nothing when there is none.
+    void saveLastRadioSheet();
+
 signals:
     /// After an operation or an outcome changed any field: once for all it changed.
     void changed();

@@ -286,6 +286,23 @@ QString couldNotExportTitle() {
     return text("Could not export");
 }
 
+QString radioSheetSavedTitle() {
+    return text("Radio sheet saved");
+}
+
+QString radioSheetSavedMessage(const std::string& serial, const std::filesystem::path& file) {
+    return text("Saved the radio sheet of ") + QString::fromStdString(serial) + text(" as ") +
+           QString::fromStdString(file.filename().string()) + text(".");
+}
+
+QString couldNotSaveSheetTitle() {
+    return text("Could not save the radio sheet");
+}
+
+QString radioSheetProposedName(const std::string& serial) {
+    return text("Radio Sheet ") + QString::fromStdString(serial) + text(".pdf");
+}
+
 QString jsonPlanProposedName() {
     return text("Norix Radio Plan.ferrolink.json");
 }

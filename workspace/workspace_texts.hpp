@@ -3,6 +3,7 @@
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "model/radio_model.hpp"
 
@@ -96,6 +97,13 @@ QString csvExportedMessage();
 QString couldNotExportTitle();
 QString jsonPlanProposedName();
 QString csvPlanProposedName();
+
+QString radioSheetSavedTitle();
+/// "Saved the radio sheet of 5K2604117 as Radio Sheet 5K2604117.pdf."
+QString radioSheetSavedMessage(const std::string& serial, const std::filesystem::path& file);
+QString couldNotSaveSheetTitle();
+/// "Radio Sheet 5K2604117.pdf".
+QString radioSheetProposedName(const std::string& serial);
 
 }  // namespace WorkspaceTexts
 

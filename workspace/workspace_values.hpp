@@ -69,6 +69,8 @@ struct WorkspaceValues {
     std::filesystem::path unverifiedWriteRecord;
     /// The cable the unverified write was made on.
     QString unverifiedWritePort;
+    /// The program report of the last write verified in this window; empty while there is none.
+    std::filesystem::path lastVerifiedReport;
     /// The "Channel Announce" checkbox.
     bool channelAnnounceEnabled = false;
     /// Phase of the running radio operation ("Connecting", "Reading", "Preparing", "Writing",

@@ -1,5 +1,6 @@
 #include "tests/campaign/scenario.hpp"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -103,6 +104,17 @@ ReplyFault drawReplyFault(Draw& draw) {
     }
 }
 
+/// Another radio whose printable identity is the one of the scenario's radio: its identity reply
+/// differs only in a piece the printable identity drops (its band, four letters).
+Bytes sameTextOtherRadio(RadioModel model) {
+    Bytes frame = sim::RadioFrames::identityFrame(model, sim::RadioFrames::defaultSerial(model));
+    const std::string_view band = "UHF1";
+    const auto at = std::search(frame.begin(), frame.end(), band.begin(), band.end());
+    at[3] = '2';
+    sim::RadioFrames::resealPacket(frame);
+    return frame;
+}
+
 sim::FaultPlan drawFaults(Draw& draw, RadioModel model) {
     sim::FaultPlan faults;
     if (draw.chance(0.3)) {
@@ -125,8 +137,10 @@ sim::FaultPlan drawFaults(Draw& draw, RadioModel model) {
     }
     faults.staysCold = draw.chance(0.05);
     if (draw.chance(0.08)) {
-        faults.identityAfterPowerCycle = sim::RadioFrames::identityFrame(
-            draw.chance(0.5) ? model : RadioModel::zp5k, "OTHERRADIO");
+        faults.identityAfterPowerCycle =
+            draw.chance(0.5) ? sameTextOtherRadio(model)
+                             : sim::RadioFrames::identityFrame(
+                                   draw.chance(0.5) ? model : RadioModel::zp5k, "OTHERRADIO");
     }
     if (draw.chance(0.03)) {
         faults.port.openError = draw.oneOf(std::vector<int>{EACCES, ENOENT, EBUSY});

@@ -118,6 +118,7 @@ private:
                 if (!lastRead_) {
                     return {};  // locked until a read succeeds
                 }
+                writtenIdentity_ = cable_.radio().identity();
                 return attempt([&] {
                     pending_ = writeCompanyConfiguration(cablePath, *lastRead_,
                                                          scenario_.channelAnnounce
@@ -160,8 +161,12 @@ private:
         }
         const bool memoryMatches =
             holdsComparedBytes(cable_.radio().memory(), pending_->target, scenario_.model);
-        const bool writtenRadio =
-            printableIdentity(cable_.radio().identity()) == pending_->before.radioIdentity;
+        // The radio on the cable sends the very identity reply of the radio written.
+        const bool writtenRadio = cable_.radio().identity() == writtenIdentity_;
+        // A reply fault on the read's identity request can leave the record naming bytes the
+        // radio does not send: a verification may then refuse the radio as another.
+        const bool recordedItsOwnIdentity =
+            pending_->before.identityDigest == identityDigest(writtenIdentity_);
         bool passed = false;
         auto outcome = attempt([&] {
             verifyCompanyWrite(cablePath, *pending_, context_);
@@ -175,10 +180,12 @@ private:
                     "from the target in a compared byte");
             }
             if (!writtenRadio) {
-                violations_.push_back("verification passed on another radio than the one written");
+                violations_.push_back(
+                    "verification passed on a radio whose identity bytes differ from the "
+                    "written radio's");
             }
             pending_.reset();
-        } else if (cleanCycle_ && memoryMatches) {
+        } else if (cleanCycle_ && memoryMatches && recordedItsOwnIdentity) {
             violations_.push_back(
                 "an acknowledged write after a clean power cycle failed to "
                 "verify: " +
@@ -209,6 +216,8 @@ private:
     LinkContext context_;
     std::optional<NorixLiveReadResult> lastRead_;
     std::optional<NorixPendingVerification> pending_;
+    /// The identity reply of the radio the latest write was sent to.
+    Bytes writtenIdentity_;
     bool cleanCycle_ = false;
     std::size_t rejectedBefore_ = 0;
     std::vector<std::string> trace_;

@@ -7,6 +7,7 @@
 
 #include "cli_bench.hpp"
 #include "formats/csv_codec.hpp"
+#include "formats/file_reading.hpp"
 #include "support/fleet_folder.hpp"
 
 namespace ferrolink::cli::test {
@@ -118,6 +119,10 @@ TEST_F(RecordsCommandTest, CommandLinesItRefuses) {
     const std::vector<std::string> cases[] = {
         {"records", "--since", "2026-02-30"},
         {"records", "--since", "yesterday"},
+        // Dates the clock cannot hold, which would wrap round to another date.
+        {"records", "--since", "1026-12-13"},
+        {"records", "--since", "2926-12-13"},
+        {"records", "--since", "1026-12-13T00:00:00Z"},
         {"records", "--json", "--csv"},
     };
     for (const auto& arguments : cases) {
@@ -128,6 +133,30 @@ TEST_F(RecordsCommandTest, CommandLinesItRefuses) {
     EXPECT_EQ(bench.run({"records", (bench.backups() / "none").string()}), 7);
     EXPECT_THAT(bench.err(),
                 HasSubstr("cannot list the records folder: No such file or directory"));
+}
+
+/// An identity in a record holding escape sequences (ESC, an OSC 52 clipboard write, C1 bytes)
+/// reaches no output that a terminal shows as they are.
+TEST_F(RecordsCommandTest, EscapeSequencesInARecordReachNoTextOutput) {
+    FleetFolder fleet(bench.backups(), sim::VirtualClock::defaultStart() + std::chrono::hours(1));
+    const auto hostile = fleet.read(RadioModel::zp5k, "5K2604130");
+    nlohmann::json manifest = nlohmann::json::parse(readFileText(hostile.manifestURL, 1 << 20));
+    manifest["radio_identity"] = "V2.14.07 \u00B7 SN\u001b]52;c;cm0gLXJmIH4=\u0007\u009b31m";
+    fs::permissions(hostile.manifestURL, fs::perms::owner_write, fs::perm_options::add);
+    std::ofstream(hostile.manifestURL, std::ios::trunc) << manifest.dump();
+    fs::permissions(hostile.manifestURL, fs::perms::owner_write, fs::perm_options::remove);
+
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"records"}, {"records", "--csv"}}) {
+        SCOPED_TRACE(arguments.back());
+        bench.run(arguments);
+        for (const std::string& text : {bench.out(), bench.err()}) {
+            EXPECT_EQ(text.find('\x1b'), std::string::npos);
+            EXPECT_EQ(text.find('\x07'), std::string::npos);
+            EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos);
+        }
+    }
+    EXPECT_THAT(bench.out(), HasSubstr("SN?]52;c;cm0gLXJmIH4=??31m"));
 }
 
 TEST_F(RecordsCommandTest, SinceADateKeepsTheRadiosOfThatDay) {

@@ -7,6 +7,8 @@
 
 #include "cli_bench.hpp"
 #include "formats/file_reading.hpp"
+#include "link/identity.hpp"
+#include "sim/radio_frames.hpp"
 
 namespace ferrolink::cli::test {
 namespace {
@@ -92,6 +94,42 @@ TEST_F(VerifyCommandTest, AnotherModelOnTheCable) {
                                        "radio again, then run:\n  ferrolink-cli verify '" +
                                        record + "' --port /dev/ttyUSB0\n"));
     EXPECT_TRUE(fs::exists(record));
+}
+
+/// Another radio on the cable whose printable identity is the written radio's: the digest of its
+/// identity reply still tells them apart, and the write is not taken as verified.
+TEST(VerifySameTextRadioTest, FailsAsAnotherRadioNamingBoth) {
+    const std::pair<const char*, const char*> radios[] = {
+        {"SN 1000001", "SN 2000002"},
+        {"SN/1000001", "SN/2000002"},
+        {"SN\xC3\x85"
+         "1000001",
+         "SN\xC3\x85"
+         "2000002"},
+    };
+    for (const auto& [written, other] : radios) {
+        SCOPED_TRACE(written);
+        CliBench bench;
+        sim::SimulatedCable& cable = bench.attach(usb0, RadioModel::zp5k);
+        cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, written));
+        ASSERT_EQ(bench.run({"program", "-m", "ZP5K", "-p", usb0, "--json"}), 0) << bench.err();
+        const std::string record = bench.jsonLines().at(0)["pending_record"].get<std::string>();
+        cable.radio().powerCycle();
+        cable.radio().setIdentity(sim::RadioFrames::identityFrame(RadioModel::zp5k, other));
+
+        EXPECT_EQ(bench.run({"verify", record, "-p", usb0}), 10);
+        // Both named by their common text and the start of their digests.
+        const auto named = [](const char* serial) {
+            const Bytes frame = sim::RadioFrames::identityFrame(RadioModel::zp5k, serial);
+            return NorixSerialReader::printableIdentity(frame) + ", identity " +
+                   NorixSerialReader::identityDigest(frame).substr(0, 12);
+        };
+        EXPECT_THAT(bench.err(),
+                    HasSubstr("The radio on this cable (" + named(other) +
+                              ") is not the radio that was written (" + named(written) + ")."));
+        EXPECT_THAT(bench.out(), Not(HasSubstr("verified")));
+        EXPECT_TRUE(fs::exists(record));
+    }
 }
 
 TEST_F(VerifyCommandTest, NoCableThere) {

@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+#include "formats/digest.hpp"
+#include "formats/radio_identity.hpp"
+#include "sim/radio_frames.hpp"
+
 namespace ferrolink::NorixSerialReader {
 namespace {
 
@@ -65,6 +69,58 @@ TEST(IdentityTest, DetectedModel) {
     for (const Case& c : cases) {
         EXPECT_EQ(detectedModel(c.frame), c.expected) << c.name;
     }
+}
+
+/// Two radios whose serial numbers the printable identity drops share its text; the digest of the
+/// reply's own bytes tells them apart, and does not change with what the frame adds around them.
+TEST(IdentityTest, DigestNamesTheRadioNotTheFrame) {
+    const auto radio = [](const char* serial) {
+        return sim::RadioFrames::identityFrame(RadioModel::zp5k, serial);
+    };
+    const auto renumbered = [](Bytes frame) {
+        frame[7] = 0x02;                       // another packet number
+        frame[frame.size() - 2] ^= 0x5A;       // and another packet checksum
+        sim::RadioFrames::resealFrame(frame);  // with its frame checksum
+        return frame;
+    };
+    struct Case {
+        const char* name;
+        Bytes a;
+        Bytes b;
+        bool sameText;
+        bool sameRadio;
+    };
+    const Case cases[] = {
+        {"the same reply", radio("SN 1000001"), radio("SN 1000001"), true, true},
+        {"the same reply in another frame", radio("SN 1000001"), renumbered(radio("SN 1000001")),
+         true, true},
+        {"serial numbers with a blank", radio("SN 1000001"), radio("SN 2000002"), true, false},
+        {"serial numbers with a slash", radio("SN/1000001"), radio("SN/2000002"), true, false},
+        {"serial numbers with a letter outside ASCII",
+         radio("SN\xC3\x85"
+               "1000001"),
+         radio("SN\xC3\x85"
+               "2000002"),
+         true, false},
+        {"serial numbers shown", radio("SN1000001"), radio("SN2000002"), false, false},
+    };
+    for (const Case& c : cases) {
+        const RadioIdentity a{printableIdentity(c.a), identityDigest(c.a)};
+        const RadioIdentity b{printableIdentity(c.b), identityDigest(c.b)};
+        EXPECT_TRUE(isSha256Hex(a.digest));
+        EXPECT_EQ(a.text == b.text, c.sameText) << c.name;
+        EXPECT_EQ(sameRadio(a, b), c.sameRadio) << c.name;
+    }
+}
+
+TEST(IdentityTest, ReplyDataIsThePacketsData) {
+    const Bytes frame = sim::RadioFrames::identityFrame({bytes("ABCDE")});
+    EXPECT_EQ(identityReplyData(frame), join({zero, bytes("ABCDE"), zero}));
+    // A frame cut short or claiming more than it holds gives what it holds, never more.
+    Bytes claimsMore = frame;
+    claimsMore[15] = 0xFF;
+    EXPECT_EQ(identityReplyData(claimsMore), Bytes(frame.begin() + 17, frame.end()));
+    EXPECT_EQ(identityReplyData(Bytes(frame.begin(), frame.begin() + 16)), Bytes{});
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(ReadRadioTest, ReadsBothModelsAndStoresTheBackupPair) {
         EXPECT_EQ(modeOf(result.backupURL), 0444u) << name;
         EXPECT_EQ(modeOf(result.manifestURL), 0444u) << name;
 
-        // The manifest: eleven keys, sorted in the text.
+        // The manifest: twelve keys, sorted in the text.
         const Bytes manifestBytes = contentsOf(result.manifestURL);
         const std::string text(manifestBytes.begin(), manifestBytes.end());
         const auto manifest = nlohmann::json::parse(text);
@@ -100,8 +100,9 @@ TEST(ReadRadioTest, ReadsBothModelsAndStoresTheBackupPair) {
         }
         EXPECT_EQ(keys, (std::vector<std::string>{
                             "created_at", "ferrolink_version", "model", "radio_identity",
-                            "raw_bytes", "read_block_addresses", "read_block_size", "sha256",
-                            "source_port", "unread_ranges_filled_with_ff", "write_performed"}));
+                            "radio_identity_sha256", "raw_bytes", "read_block_addresses",
+                            "read_block_size", "sha256", "source_port",
+                            "unread_ranges_filled_with_ff", "write_performed"}));
         std::size_t lastKeyAt = 0;
         for (const std::string& key : keys) {
             const std::size_t at = text.find("\"" + key + "\"");
@@ -113,6 +114,8 @@ TEST(ReadRadioTest, ReadsBothModelsAndStoresTheBackupPair) {
         EXPECT_EQ(manifest["created_at"], iso8601UTC(link.clock().wallTime()));
         EXPECT_EQ(manifest["source_port"], cablePath);
         EXPECT_EQ(manifest["radio_identity"], result.radioIdentity);
+        EXPECT_EQ(manifest["radio_identity_sha256"], identityDigest(link.radio().identity()));
+        EXPECT_EQ(result.identityDigest, identityDigest(link.radio().identity()));
         EXPECT_EQ(manifest["raw_bytes"], 130000);
         EXPECT_EQ(manifest["sha256"], sha256Hex(contentsOf(result.backupURL)));
         EXPECT_EQ(manifest["read_block_size"], 200);

@@ -103,6 +103,7 @@ TEST_P(CompanyWriteTest, WritesVerifiesAndReports) {
         {"model", model_name},
         {"created_at", iso8601UTC(link.clock().wallTime())},
         {"radio_identity", pending.before.radioIdentity},
+        {"radio_identity_sha256", after.identityDigest},
         {"before_backup", pending.before.backupURL.string()},
         {"after_backup", after.backupURL.string()},
         {"program_target", targetCopy.string()},

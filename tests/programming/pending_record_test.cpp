@@ -17,6 +17,7 @@
 #include "support/non_regular_files.hpp"
 #include "support/printers.hpp"
 #include "support/simulated_link.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ferrolink::NorixSerialReader {
 namespace {
@@ -210,6 +211,67 @@ TEST_F(DamagedRecordTest, PathsComeBackAbsolute) {
     EXPECT_EQ(loaded, pending);
     EXPECT_EQ(loaded.before.backupURL, pending.before.backupURL);
     EXPECT_TRUE(loaded.before.manifestURL.is_absolute());
+}
+
+/// A record written before records held the identity's digest loads without one; a digest that is
+/// not one is refused.
+TEST_F(DamagedRecordTest, TheIdentityDigestIsOptionalButNeverWrong) {
+    EXPECT_EQ(document["radio_identity_sha256"], pending.before.identityDigest);
+    EXPECT_EQ(pending.before.identityDigest.size(), 64u);
+    for (const nlohmann::json& value :
+         {nlohmann::json(5), nlohmann::json("V2.14.07"), nlohmann::json(std::string(64, 'A'))}) {
+        document["radio_identity_sha256"] = value;
+        expectRefused(PendingRecordError::Kind::malformed, refusal("radio_identity_sha256"));
+    }
+    document.erase("radio_identity_sha256");
+    const fs::path old = link.backups.path() / "old-pending.json";
+    std::ofstream(old) << document.dump(2);
+    const auto loaded = loadPendingVerification(old);
+    EXPECT_EQ(loaded.before.identityDigest, "");
+    EXPECT_EQ(loaded.before.radioIdentity, pending.before.radioIdentity);
+}
+
+/// A backup folder moved or copied elsewhere: the record's absolute paths name nothing, and its
+/// files are taken from beside it, each image only with the SHA-256 the record holds.
+TEST_F(DamagedRecordTest, AMovedFolderIsReadFromBesideTheRecord) {
+    const test_support::TempFolder elsewhere;
+    const fs::path moved = elsewhere.path() / "copied stick";
+    fs::copy(link.backups.path(), moved);
+    fs::remove_all(link.backups.path());
+    const fs::path movedRecord = moved / record.filename();
+
+    const auto loaded = loadPendingVerification(movedRecord);
+    EXPECT_EQ(loaded.target, pending.target);
+    EXPECT_EQ(loaded.before.rawData, pending.before.rawData);
+    EXPECT_EQ(loaded.before.backupURL, moved / pending.before.backupURL.filename());
+    EXPECT_EQ(loaded.before.manifestURL, moved / pending.before.manifestURL.filename());
+
+    // A file of that name with other bytes is not the recorded one.
+    const fs::path target =
+        moved / (pending.before.backupURL.stem().string() + "-pending-target.norixraw");
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    Bytes bytes = pending.target;
+    bytes[1000] ^= 0xFF;
+    std::ofstream(target, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    try {
+        loadPendingVerification(movedRecord);
+        ADD_FAILURE() << "loaded";
+    } catch (const PendingRecordError& error) {
+        EXPECT_EQ(error.kind(), PendingRecordError::Kind::digestMismatch);
+        EXPECT_EQ(error.what(), "The file " + target.string() +
+                                    " no longer matches the SHA-256 in its pending-verification "
+                                    "record.");
+    }
+    // And one that is not there either is named by the path the record holds.
+    fs::remove(target);
+    try {
+        loadPendingVerification(movedRecord);
+        ADD_FAILURE() << "loaded";
+    } catch (const fs::filesystem_error& error) {
+        EXPECT_EQ(error.path1(), document["program_target"].get<std::string>());
+    }
 }
 
 }  // namespace

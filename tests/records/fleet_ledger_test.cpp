@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "link/identity.hpp"
 #include "records/ledger_building.hpp"
 #include "records/radio_status.hpp"
 #include "records_fixture.hpp"
+#include "sim/radio_frames.hpp"
 #include "support/fleet_folder.hpp"
 #include "support/temp_folder.hpp"
 
@@ -120,6 +122,98 @@ TEST(FleetLedger, ReadsTheCableSubfoldersAndSeveralFoldersEachFileOnce) {
     EXPECT_EQ(radioOf(ledger, "5K0000001").events.front().port, "/dev/ttyUSB0");
     EXPECT_EQ(statusOf(radioOf(ledger, "5K0000001")).state, VerificationState::verified);
     EXPECT_EQ(radioOf(ledger, "5K0000002").events.size(), 1u);
+}
+
+/// A radio is known by its exact identity: neither a printable identity that drops the piece two
+/// radios differ in, nor a serial number read from it, makes two radios one.
+TEST(FleetLedger, EachRadioIsKnownByItsExactIdentity) {
+    using sim::RadioFrames::ascii;
+    const auto withFirmware = [](const char* serial) {
+        return sim::RadioFrames::identityFrame(
+            {ascii("ZP5K"), ascii("FW02.06.01"), ascii(serial), ascii("UHF1")});
+    };
+    // No piece reads as a serial number: the column shows the identity text, and the start of
+    // the digest that tells the two radios apart.
+    const auto noSerial = [](const Bytes& frame) {
+        return " \u00B7 V2.14.07 (identity " +
+               NorixSerialReader::identityDigest(frame).substr(0, 12) + ")";
+    };
+    const auto serialNumber = [](const char* serial) {
+        return sim::RadioFrames::identityFrame(RadioModel::zp5k, serial);
+    };
+    struct Case {
+        const char* name;
+        Bytes verified;
+        Bytes written;
+        std::string verifiedSerial;
+        std::string writtenSerial;
+        std::string firmware;
+    };
+    const Case cases[] = {
+        {"serial numbers with a blank", serialNumber("SN 1000001"), serialNumber("SN 2000002"),
+         noSerial(serialNumber("SN 1000001")), noSerial(serialNumber("SN 2000002")), "V2.14.07"},
+        {"serial numbers with a slash", serialNumber("SN/1000001"), serialNumber("SN/2000002"),
+         noSerial(serialNumber("SN/1000001")), noSerial(serialNumber("SN/2000002")), "V2.14.07"},
+        {"firmware with more digits than the serial numbers", withFirmware("SNA12345"),
+         withFirmware("SNB67890"), "SNA12345", "SNB67890", "FW02.06.01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        FleetFolder fleet(folder.path());
+        const auto verified = fleet.read(RadioModel::zp5k, c.verified);
+        fleet.write(verified);
+        fleet.verify(verified);
+        fleet.write(fleet.read(RadioModel::zp5k, c.written));
+
+        const FleetLedger ledger = buildFleetLedger({folder.path()});
+        ASSERT_EQ(ledger.radios.size(), 2u);
+        EXPECT_EQ(statusOf(radioOf(ledger, c.verifiedSerial)).state, VerificationState::verified);
+        EXPECT_EQ(statusOf(radioOf(ledger, c.writtenSerial)).state,
+                  VerificationState::writtenNotVerified);
+        for (const RadioHistory& radio : ledger.radios) {
+            EXPECT_EQ(radio.firmware, c.firmware);
+        }
+        EXPECT_EQ(summaryLine(summarize(ledger)),
+                  "2 radios: 1 verified, 1 written and not verified (" + c.writtenSerial +
+                      "), 0 read only; 0 damaged files");
+    }
+}
+
+/// Records written before records held the identity's digest: their text names the radio, as
+/// long as one radio only has that text.
+TEST(FleetLedger, ARecordWithoutADigestJoinsTheOneRadioOfItsText) {
+    const auto withoutDigest = [](const fs::path& record) {
+        nlohmann::json json = nlohmann::json::parse(contentsOf(record));
+        json.erase("radio_identity_sha256");
+        replaceContents(record, json.dump());
+    };
+    TempFolder folder;
+    FleetFolder fleet(folder.path());
+    const auto a = fleet.read(RadioModel::zp5k, "5K0000001");
+    withoutDigest(fleet.write(a));
+    fleet.verify(a);
+    FleetLedger ledger = buildFleetLedger({folder.path()});
+    ASSERT_EQ(ledger.radios.size(), 1u);
+    EXPECT_EQ(statusOf(ledger.radios[0]).state, VerificationState::verified);
+    EXPECT_EQ(ledger.radios[0].events.size(), 4u);
+
+    // Two radios share the text "V2.14.07": the old record is neither one's.
+    const auto b = fleet.read(RadioModel::zp5k, "SN 1000001");
+    withoutDigest(b.manifestURL);
+    fleet.read(RadioModel::zp5k, "SN 2000002");
+    fleet.read(RadioModel::zp5k, "SN 3000003");
+    ledger = buildFleetLedger({folder.path()});
+    EXPECT_EQ(ledger.radios.size(), 4u);
+
+    // A digest that is not one makes the record unreadable, not another radio.
+    std::string text = contentsOf(b.manifestURL);
+    text.insert(1, "\"radio_identity_sha256\": \"SN 1000001\", ");
+    replaceContents(b.manifestURL, text);
+    ledger = buildFleetLedger({folder.path()});
+    EXPECT_THAT(problemsOf(ledger),
+                testing::ElementsAre(testing::Pair(LedgerProblemKind::unreadable,
+                                                   b.manifestURL.filename().string())));
 }
 
 TEST(FleetLedger, AFolderThatCannotBeListedIsAnError) {

@@ -32,6 +32,13 @@ TEST(IdentityFields, ReadsPiecesByWhatTheyLookLike) {
         {"V214 \u00B7 V2..1 \u00B7 2.1.", "V214", ""},
         // Nothing that looks like a serial number: the whole identity keys the radio.
         {"ABCDE \u00B7 V1.2", "ABCDE \u00B7 V1.2", "V1.2"},
+        // Firmware with a prefix of letters, and a serial number with fewer digits than it.
+        {"FW02.06.01 \u00B7 SNA12345", "SNA12345", "FW02.06.01"},
+        {"V2.14.07 \u00B7 SNB67890", "SNB67890", "V2.14.07"},
+        // A serial number named as one wins over a piece with more digits.
+        {"UHF400470 \u00B7 SN12", "SN12", ""},
+        // Four letters are no firmware prefix.
+        {"BAND4.70 \u00B7 SN12", "SN12", ""},
         {"", "", ""},
     };
     for (const Case& c : cases) {

@@ -54,7 +54,7 @@ public:
     }
     fs::path save(const Bytes& image, RadioModel model = RadioModel::zp5k) {
         clock_.advance(std::chrono::minutes(1));
-        return NorixSerialReader::saveBackup(image, "ZP5K · 5K0000001", "/dev/ttyUSB0",
+        return NorixSerialReader::saveBackup(image, {"ZP5K · 5K0000001", {}}, "/dev/ttyUSB0",
                                              NorixSerialReader::readAddresses(model), model,
                                              context_)
             .manifestURL;

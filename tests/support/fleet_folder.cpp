@@ -28,7 +28,12 @@ FleetFolder::FleetFolder(std::filesystem::path folder, WallTime start) : clock_(
 }
 
 std::string FleetFolder::identity(RadioModel model, const std::string& serial) {
-    return NorixSerialReader::printableIdentity(sim::RadioFrames::identityFrame(model, serial));
+    return exactIdentity(model, serial).text;
+}
+
+RadioIdentity FleetFolder::exactIdentity(RadioModel model, const std::string& serial) {
+    const Bytes frame = sim::RadioFrames::identityFrame(model, serial);
+    return {NorixSerialReader::printableIdentity(frame), NorixSerialReader::identityDigest(frame)};
 }
 
 const Bytes& FleetFolder::target(RadioModel model) {
@@ -39,8 +44,15 @@ const Bytes& FleetFolder::target(RadioModel model) {
 
 NorixLiveReadResult FleetFolder::read(RadioModel model, const std::string& serial,
                                       const std::string& port) {
+    return read(model, sim::RadioFrames::identityFrame(model, serial), port);
+}
+
+NorixLiveReadResult FleetFolder::read(RadioModel model, const Bytes& identityFrame,
+                                      const std::string& port) {
     clock_.advance(std::chrono::minutes(1));
-    return NorixSerialReader::saveBackup(sampleImage(model), identity(model, serial), port,
+    const RadioIdentity identity{NorixSerialReader::printableIdentity(identityFrame),
+                                 NorixSerialReader::identityDigest(identityFrame)};
+    return NorixSerialReader::saveBackup(sampleImage(model), identity, port,
                                          NorixSerialReader::readAddresses(model), model, context_);
 }
 
@@ -59,7 +71,7 @@ std::filesystem::path FleetFolder::verify(const NorixLiveReadResult& before,
                                           const std::string& port) {
     clock_.advance(std::chrono::minutes(1));
     const NorixLiveReadResult after = NorixSerialReader::saveBackup(
-        target(before.model), before.radioIdentity, port,
+        target(before.model), before.identity(), port,
         NorixSerialReader::readAddresses(before.model), before.model, context_);
     clock_.advance(std::chrono::minutes(1));
     return NorixSerialReader::saveProgramReport(before, after, target(before.model), 630, 32,

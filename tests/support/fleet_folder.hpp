@@ -28,6 +28,9 @@ public:
     /// A read of the radio: its backup image and manifest.
     NorixLiveReadResult read(RadioModel model, const std::string& serial,
                              const std::string& port = "/dev/ttyUSB0");
+    /// The same for a radio whose identity reply is `identityFrame`.
+    NorixLiveReadResult read(RadioModel model, const Bytes& identityFrame,
+                             const std::string& port = "/dev/ttyUSB0");
     /// An acknowledged write after `before`: the pending record and its target copy.
     std::filesystem::path write(const NorixLiveReadResult& before,
                                 const std::string& port = "/dev/ttyUSB0");
@@ -38,6 +41,8 @@ public:
 
     /// The identity text a radio of `model` with `serial` gives.
     static std::string identity(RadioModel model, const std::string& serial);
+    /// The same radio's identity as records hold it: that text and its reply's digest.
+    static RadioIdentity exactIdentity(RadioModel model, const std::string& serial);
     /// The target every write of `model` writes.
     static const Bytes& target(RadioModel model);
 

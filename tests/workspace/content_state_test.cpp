@@ -69,6 +69,7 @@ TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
         SCOPED_TRACE("Programmed");
         EXPECT_TRUE(workspace().values().pendingVerification);
         EXPECT_TRUE(workspace().values().showingProgramComplete);
+        EXPECT_FALSE(canSaveLastRadioSheet(workspace().values()));
         expectContent(workspace(), {false, false, "Programming complete.", {}});
     }
     radio().powerCycle();
@@ -88,6 +89,10 @@ TEST_F(WorkspaceTest, OnePassThroughTheStatesOfARadio) {
         EXPECT_FALSE(workspace().values().autoReadyModel);
         EXPECT_EQ(workspace().values().autoReadyPort, "");
         EXPECT_EQ(workspace().values().liveResults.size(), 1u);
+        // The radio sheet of the write just verified can be saved.
+        EXPECT_TRUE(canSaveLastRadioSheet(workspace().values()));
+        EXPECT_TRUE(workspace().values().lastVerifiedReport.filename().string().ends_with(
+            "-verified.json"));
         const QString verified =
             "Programmed 630 blocks; channels, zones, selector mapping, and full readable "
             "configuration passed power-cycle read-back.";
