@@ -121,11 +121,13 @@ std::string ledgerTable(const FleetLedger& ledger, std::size_t width) {
             widths[c] = std::max(widths[c], columns(row[c]));
         }
     }
-    static constexpr std::size_t gap = 2;
-    std::size_t beforeReport = 0;
+    std::size_t columnsBeforeReport = 0;
     for (std::size_t c = 0; c + 1 < headers.size(); ++c) {
-        beforeReport += widths[c] + gap;
+        columnsBeforeReport += widths[c];
     }
+    // Two blanks between columns, one where two would take the row past the terminal's width.
+    const std::size_t gap = columnsBeforeReport + 2 * (headers.size() - 2) <= width ? 2 : 1;
+    const std::size_t beforeReport = columnsBeforeReport + gap * (headers.size() - 1);
     const bool reportInRow = beforeReport + widths[6] <= width;
 
     const auto line = [&](const std::array<std::string, 7>& texts) {

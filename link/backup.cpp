@@ -43,10 +43,8 @@ NorixLiveReadResult saveBackup(const Bytes& raw, const RadioIdentity& identity,
     const std::filesystem::path rawPath = folder / (baseName + ".norixraw");
     const std::filesystem::path manifestPath = folder / (baseName + ".json");
     writeRecordFiles({{rawPath, raw}, {manifestPath, manifest}});
-    NorixLiveReadResult result{model,        raw,           rawPath,
-                               manifestPath, identity.text, static_cast<int>(addresses.size())};
-    result.identityDigest = identity.digest;
-    return result;
+    const int blockCount = static_cast<int>(addresses.size());
+    return {model, raw, rawPath, manifestPath, identity.text, blockCount, identity.digest};
 }
 
 }  // namespace ferrolink::NorixSerialReader

@@ -8,6 +8,7 @@
 #include "cli_bench.hpp"
 #include "formats/csv_codec.hpp"
 #include "formats/file_reading.hpp"
+#include "sim/radio_frames.hpp"
 #include "support/fleet_folder.hpp"
 
 namespace ferrolink::cli::test {
@@ -49,6 +50,21 @@ TEST_F(RecordsCommandTest, ATableThatFitsEightyColumns) {
               "3 radios: 1 verified, 1 written and not verified (KI2609358), 1 read only; 0\n"
               "damaged files\n");
     EXPECT_EQ(bench.err(), "");
+}
+
+/// A firmware piece longer than "V2.14.07" closes the columns up rather than pass 80 columns.
+TEST_F(RecordsCommandTest, LongerFieldsStillFitEightyColumns) {
+    FleetFolder fleet(bench.backups(), sim::VirtualClock::defaultStart() + std::chrono::hours(1));
+    using sim::RadioFrames::ascii;
+    fleet.write(fleet.read(RadioModel::zp5k,
+                           sim::RadioFrames::identityFrame({ascii("ZP5K"), ascii("FW02.06.01"),
+                                                            ascii("SNA12345"), ascii("UHF1")})));
+    ASSERT_EQ(bench.run({"records"}), 0) << bench.err();
+    std::istringstream lines(bench.out());
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    EXPECT_THAT(bench.out(), HasSubstr("\nSNA12345  ZP5K  FW02.06.01 2026-12-03 23:06 "));
 }
 
 TEST_F(RecordsCommandTest, AWideTerminalKeepsTheReportInTheRow) {
