@@ -5,12 +5,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/cable_check_window.hpp"
 #include "ui/channel_table.hpp"
 #include "ui/colors.hpp"
-#include "ui/fleet_records_window.hpp"
 #include "ui/plan_issues_list.hpp"
 #include "ui/symbols.hpp"
+#include "ui/window_actions.hpp"
 #include "workspace/content_state.hpp"
 #include "workspace/workspace_model.hpp"
 
@@ -42,7 +41,7 @@ QIcon toggleIcon(bool expanded, const QColor& color, qreal ratio) {
 
 }  // namespace
 
-AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
+AdvancedSection::AdvancedSection(WorkspaceModel& workspace, WindowActions& actions, QWidget* parent)
     : Card(Card::Fill::faint, parent),
       workspace_(workspace),
       toggle_(new QToolButton),
@@ -52,19 +51,21 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
       originSymbol_(
           new SymbolLabel(Symbol::documentPlus, Colors::secondary(palette()), symbolSize)),
       origin_(new QLabel),
-      verify_(new QPushButton(QStringLiteral("Verify Last Write (Optional)"))),
-      more_(new QPushButton(QStringLiteral("More"))),
+      verify_(new QPushButton),
+      more_(new QPushButton(QStringLiteral("&More"))),
       moreMenu_(new QMenu(QStringLiteral("More"), this)),
       table_(new ChannelTable(workspace)) {
     setObjectName(QStringLiteral("advancedSection"));
 
     toggle_->setObjectName(QStringLiteral("advancedToggle"));
-    toggle_->setText(QStringLiteral("Advanced channel tools"));
-    // A disclosure header: flat whether open or closed.
+    toggle_->setText(QStringLiteral("A&dvanced channel tools"));
+    // A disclosure header: flat whether open or closed, framed while it has the focus.
+    toggle_->setFocusPolicy(Qt::StrongFocus);
     toggle_->setStyleSheet(QStringLiteral(
-        "QToolButton#advancedToggle { border: none; background: transparent; padding: 3px; }"
-        " QToolButton#advancedToggle:hover { background: rgba(127, 127, 127, 0.12);"
-        " border-radius: 5px; }"));
+        "QToolButton#advancedToggle { border: 2px solid transparent; background: transparent;"
+        " padding: 1px; border-radius: 5px; }"
+        " QToolButton#advancedToggle:hover { background: rgba(127, 127, 127, 0.12); }"
+        " QToolButton#advancedToggle:focus { border-color: palette(highlight); }"));
     toggle_->setCheckable(true);
     toggle_->setAutoRaise(true);
     toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -76,7 +77,10 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
     summary_->setObjectName(QStringLiteral("planSummary"));
     summary_->setFlat(true);
     summary_->setToolTip(QStringLiteral("Show the plan's issues"));
-    summary_->setStyleSheet(QStringLiteral("QPushButton#planSummary { padding: 2px 4px; }"));
+    summary_->setStyleSheet(
+        QStringLiteral("QPushButton#planSummary { padding: 0px 2px; border: 2px solid transparent;"
+                       " border-radius: 4px; }"
+                       " QPushButton#planSummary:focus { border-color: palette(highlight); }"));
     connect(summary_, &QPushButton::clicked, this, [this] {
         PlanIssuesList::open(ferrolink::planSummary(workspace_.values()).issues, *table_, window());
     });
@@ -85,21 +89,10 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
 
     // A push button with a menu keeps its arrow clear of its text, like the buttons beside it.
     more_->setMenu(moreMenu_);
-    QAction* importCsv = moreMenu_->addAction(QStringLiteral("Import CSV"));
-    QAction* exportCsv = moreMenu_->addAction(QStringLiteral("Export CSV"));
-    connect(importCsv, &QAction::triggered, this, [this] { workspace_.openWorkspace(); });
-    connect(exportCsv, &QAction::triggered, this, [this] { workspace_.exportCSV(); });
-    cableCheck_ = moreMenu_->addAction(QStringLiteral("Cable Check\u2026"));
-    connect(cableCheck_, &QAction::triggered, this,
-            [this] { openCableCheck(workspace_, window()); });
-    QAction* fleetRecords = moreMenu_->addAction(QStringLiteral("Fleet Records\u2026"));
-    connect(fleetRecords, &QAction::triggered, this,
-            [this] { openFleetRecords(workspace_, window()); });
-    saveRadioSheet_ = new QAction(QStringLiteral("Save Radio Sheet\u2026"), moreMenu_);
-    saveRadioSheet_->setObjectName(QStringLiteral("saveRadioSheet"));
-    moreMenu_->insertAction(fleetRecords, saveRadioSheet_);
-    connect(saveRadioSheet_, &QAction::triggered, this,
-            [this] { workspace_.saveLastRadioSheet(); });
+    for (Command entry : {Command::importCsv, Command::exportCsv, Command::cableCheck,
+                          Command::saveRadioSheet, Command::fleetRecords}) {
+        moreMenu_->addAction(&actions.action(entry));
+    }
 
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
@@ -113,16 +106,13 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
 
     auto* commands = new QHBoxLayout;
     commands->setSpacing(8);
-    commands->addWidget(
-        command(QStringLiteral("Refresh Cables"), [this] { workspace_.refreshPorts(); }));
-    planCommands_ = {command(QStringLiteral("Apply Company 1-16"),
-                             [this] { workspace_.applyCompanyStandard(); }),
-                     command(QStringLiteral("Open Plan"), [this] { workspace_.openWorkspace(); }),
-                     command(QStringLiteral("Save Plan"), [this] { workspace_.saveWorkspace(); }),
-                     more_};
-    for (QWidget* planCommand : planCommands_) {
-        commands->addWidget(planCommand);
+    for (Command entry : {Command::refreshCables, Command::applyCompanyStandard, Command::openPlan,
+                          Command::savePlan}) {
+        auto* button = new QPushButton;
+        commands->addWidget(button);
+        WindowActions::bind(*button, actions.action(entry));
     }
+    commands->addWidget(more_);
     commands->addStretch();
 
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
@@ -149,16 +139,9 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, QWidget* parent)
         renderToggle();
         emit expandedChanged(expanded);
     });
-    connect(verify_, &QPushButton::clicked, this,
-            [this] { workspace_.verifyLastWrite(workspace_.values().autoPort); });
+    WindowActions::bind(*verify_, actions.action(Command::verifyLastWrite));
     renderToggle();
     render();
-}
-
-QPushButton* AdvancedSection::command(const QString& label, std::function<void()> action) {
-    auto* button = new QPushButton(label);
-    connect(button, &QPushButton::clicked, this, std::move(action));
-    return button;
 }
 
 bool AdvancedSection::isExpanded() const {
@@ -184,12 +167,9 @@ void AdvancedSection::render() {
     }
     summary_->setText(summary.text);
     const bool planFree = canEditPlan(values);
-    for (QWidget* planCommand : planCommands_) {
-        planCommand->setEnabled(planFree);
-    }
+    // "More" holds plan commands: it rests with them while a radio operation runs.
+    more_->setEnabled(planFree);
     table_->setEnabled(planFree);
-    cableCheck_->setEnabled(!values.autoPort.isEmpty());
-    saveRadioSheet_->setEnabled(canSaveLastRadioSheet(values));
 
     originSymbol_->setVisible(!values.masterModel);
     origin_->setText(planOrigin(values));
@@ -198,9 +178,6 @@ void AdvancedSection::render() {
                                                      ? palette().color(QPalette::WindowText)
                                                      : Colors::secondary(palette()));
     origin_->setPalette(originPalette);
-
-    verify_->setVisible(verifyButtonVisible(values));
-    verify_->setEnabled(verifyButtonEnabled(values));
 }
 
 }  // namespace ferrolink

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-#include <functional>
 
 #include "ui/card.hpp"
 
@@ -12,6 +11,7 @@ namespace ferrolink {
 
 class ChannelTable;
 class SymbolLabel;
+class WindowActions;
 class WorkspaceModel;
 
 /// The "Advanced channel tools" section, opened and closed by its header: the plan summary, the
@@ -20,7 +20,8 @@ class WorkspaceModel;
 class AdvancedSection : public Card {
     Q_OBJECT
 public:
-    explicit AdvancedSection(WorkspaceModel& workspace, QWidget* parent = nullptr);
+    /// Its buttons and the "More" menu trigger the actions of `actions`.
+    AdvancedSection(WorkspaceModel& workspace, WindowActions& actions, QWidget* parent = nullptr);
 
     bool isExpanded() const;
     void setExpanded(bool expanded);
@@ -41,7 +42,6 @@ signals:
     void expandedChanged(bool expanded);
 
 private:
-    QPushButton* command(const QString& label, std::function<void()> action);
     void renderToggle();
 
     WorkspaceModel& workspace_;
@@ -54,12 +54,7 @@ private:
     QPushButton* verify_;
     QPushButton* more_;
     QMenu* moreMenu_;
-    /// "Cable Check…" in "More": the chosen cable's checks.
-    QAction* cableCheck_ = nullptr;
-    QAction* saveRadioSheet_;
     ChannelTable* table_;
-    /// The commands that change or save the plan, off while a radio operation runs.
-    QList<QWidget*> planCommands_;
 };
 
 }  // namespace ferrolink

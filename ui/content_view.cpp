@@ -1,5 +1,6 @@
 #include "ui/content_view.hpp"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,9 +11,12 @@
 #include "ui/advanced_section.hpp"
 #include "ui/cable_check_window.hpp"
 #include "ui/colors.hpp"
+#include "ui/key_quiet_period.hpp"
 #include "ui/main_bar.hpp"
 #include "ui/prominent_button.hpp"
+#include "ui/question_box.hpp"
 #include "ui/result_panel.hpp"
+#include "ui/window_actions.hpp"
 #include "ui/working_indicator.hpp"
 #include "workspace/content_state.hpp"
 #include "workspace/workspace_model.hpp"
@@ -58,13 +62,21 @@ QWidget* makeHeader(const QString& version) {
 }  // namespace
 
 ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
-    : QWidget(parent), workspace_(std::make_unique<WorkspaceModel>(std::move(environment))) {
+    : QWidget(parent),
+      workspace_(std::make_unique<WorkspaceModel>(std::move(environment))),
+      actions_(new WindowActions(*this)),
+      keyQuiet_(new KeyQuietPeriod(this)),
+      confirmRadio_([this](const RadioQuestion& question) {
+          return askGoAhead(window(), question.title, question.message, question.goAhead);
+      }) {
     setObjectName(QStringLiteral("contentView"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The content is no Tab stop: the focus is always on a control that shows it.
+    setFocusPolicy(Qt::NoFocus);
+    actions_->render(workspace_->values());
 
-    mainBar_ = new MainBar(*workspace_);
-    advanced_ = new AdvancedSection(*workspace_);
-    refreshConnection_ = new QPushButton(QStringLiteral("Refresh Connection"));
+    mainBar_ = new MainBar(*workspace_, *actions_);
+    advanced_ = new AdvancedSection(*workspace_, *actions_);
+    refreshConnection_ = new QPushButton;
     refreshConnection_->setObjectName(QStringLiteral("refreshConnectionButton"));
 
     auto* column = new QVBoxLayout(this);
@@ -81,8 +93,7 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
     indicator_->hide();
     resultPanel_ = new ResultPanel(this);
 
-    connect(refreshConnection_, &QPushButton::clicked, this,
-            [this] { workspace_->refreshConnection(); });
+    WindowActions::bind(*refreshConnection_, actions_->action(Command::refreshConnection));
     connect(resultPanel_, &ResultPanel::cableCheckRequested, this,
             [this] { openCableCheck(*workspace_, window()); });
     connect(resultPanel_, &ResultPanel::acknowledged, this,
@@ -96,6 +107,8 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
     });
     connect(workspace_.get(), &WorkspaceModel::changed, this, &ContentView::render);
     connect(workspace_.get(), &WorkspaceModel::progressChanged, this, &ContentView::renderProgress);
+    connect(workspace_.get(), &WorkspaceModel::operationFinished, this,
+            &ContentView::operationFinished);
     render();
 }
 
@@ -131,10 +144,12 @@ QSize ContentView::minimumSizeHint() const {
 }
 
 void ContentView::render() {
+    actions_->render(workspace_->values());
     mainBar_->render();
     advanced_->render();
     renderOverlays();
     renderNotice();
+    settleFocus();
 }
 
 void ContentView::renderProgress() {
@@ -157,15 +172,14 @@ void ContentView::renderOverlays() {
     // disabled for the keyboard, the mouse and the accessibility interface alike.
     const auto panel = ferrolink::resultPanel(values);
     const bool covered = panel.has_value();
-    setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
     mainBar_->setEnabled(!covered);
     advanced_->setEnabled(!covered);
-    refreshConnection_->setEnabled(!covered && refreshConnectionEnabled(values));
     if (panel) {
         resultPanel_->present(*panel);
     } else if (!resultPanel_->isHidden()) {
         resultPanel_->hide();
-        setFocus();
+        keyQuiet_->start();
+        focusOwed_ = true;
     }
     if (covered != covered_) {
         covered_ = covered;
@@ -192,6 +206,9 @@ void ContentView::renderNotice() {
         connect(notice_, &QMessageBox::finished, this, [this] {
             const bool cableCheck = notice_->clickedButton() == noticeCableCheck_;
             workspace_->setShowingNotice(false);
+            // The keys come back to the window, also where no window manager gives them back.
+            window()->activateWindow();
+            settleFocus();
             if (cableCheck) {
                 openCableCheck(*workspace_, window());
             }
@@ -214,6 +231,65 @@ void ContentView::renderNotice() {
     }
 }
 
+void ContentView::run(Command command) {
+    if (!commandState(workspace_->values(), command).enabled) {
+        return;
+    }
+    if (const auto question = radioQuestion(workspace_->values(), command)) {
+        const bool goAhead = confirmRadio_(*question);
+        // Back from the question, the keys come to the window again.
+        window()->activateWindow();
+        if (!goAhead || !commandState(workspace_->values(), command).enabled) {
+            return;
+        }
+    }
+    WindowActions::perform(*this, command);
+    if (busy(workspace_->values())) {
+        // The pressed button is disabled now: the focus goes where it stays visible.
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        advanced_->toggle().setFocus(Qt::OtherFocusReason);
+    }
+    settleFocus();
+}
+
+void ContentView::operationFinished() {
+    focusOwed_ = true;
+    settleFocus();
+}
+
+void ContentView::settleFocus() {
+    if (!focusOwed_ || resultPanel_->isVisible() || notice()) {
+        return;
+    }
+    focusOwed_ = false;
+    focusNextStep();
+}
+
+void ContentView::focusNextStep() {
+    QWidget* next = &mainBar_->radioTypePicker();
+    switch (nextStep(workspace_->values())) {
+        case NextStep::program:
+            next = &mainBar_->programButton();
+            break;
+        case NextStep::verify:
+            next = advanced_->isExpanded() ? static_cast<QWidget*>(&advanced_->verifyButton())
+                                           : &advanced_->toggle();
+            break;
+        case NextStep::radioType:
+            break;
+    }
+    if (!next->isEnabled() || !next->isVisible()) {
+        next = &advanced_->toggle();
+    }
+    // A focus the window moves itself is shown as one moved by the keyboard, and the keys come
+    // to the window again after a dialog over it.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    next->setFocus(Qt::OtherFocusReason);
+    if (!window()->isActiveWindow()) {
+        window()->activateWindow();
+    }
+}
+
 namespace {
 
 /// What has the keyboard focus inside `view`, for the rule of the Return key.
@@ -224,6 +300,9 @@ FocusedControl focusedControl(const QWidget* view) {
     }
     if (qobject_cast<const QPushButton*>(focus) || qobject_cast<const QToolButton*>(focus)) {
         return FocusedControl::button;
+    }
+    if (qobject_cast<const QCheckBox*>(focus)) {
+        return FocusedControl::none;
     }
     return FocusedControl::otherControl;
 }
@@ -239,7 +318,6 @@ void ContentView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ContentView::returnPressed() {
-    const QString port = workspace_->values().autoPort;
     switch (returnAction(workspace_->values(), focusedControl(this))) {
         case ReturnAction::pressFocusedButton:
             if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
@@ -247,10 +325,10 @@ void ContentView::returnPressed() {
             }
             return;
         case ReturnAction::read:
-            workspace_->readAttachedRadio(port);
+            run(Command::readRadio);
             return;
         case ReturnAction::program:
-            workspace_->programAttachedCompanyDefault(port);
+            run(Command::program);
             return;
         case ReturnAction::nothing:
             return;

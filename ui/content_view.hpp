@@ -5,16 +5,20 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+#include "workspace/window_commands.hpp"
 #include "workspace/workspace_environment.hpp"
 
 namespace ferrolink {
 
 class AdvancedSection;
+class KeyQuietPeriod;
 class MainBar;
 class ResultPanel;
 class WorkingIndicator;
+class WindowActions;
 class WorkspaceModel;
 
 /// The content of the window: the header, the main bar, the "Advanced channel tools" section and
@@ -22,9 +26,18 @@ class WorkspaceModel;
 /// them. It owns the workspace for its whole life, shows what the workspace's content state
 /// derives from its values each time they change and calls its operations; it decides nothing
 /// itself.
+///
+/// At the keyboard: the content itself is no Tab stop. Return presses the focused button, does
+/// nothing on a control that takes Return itself (a picker, the table) and otherwise triggers the
+/// default button, which is drawn as the default. When a radio operation starts the focus moves
+/// to a control that stays enabled; when it ends, or a panel over the window closes, to the
+/// control of the next step. For half a second after a panel or dialog closes, keys reach nothing.
 class ContentView : public QWidget {
     Q_OBJECT
 public:
+    /// Asks whether a radio command may go ahead; true to go ahead.
+    using RadioConfirmation = std::function<bool(const RadioQuestion& question)>;
+
     /// The content is never smaller than this (and the open advanced section needs more height).
     static constexpr QSize minimumContentSize{1080, 260};
     /// The size the content would like: wide enough for every control, high enough that the
@@ -49,6 +62,16 @@ public:
     QPushButton& refreshConnectionButton() const { return *refreshConnection_; }
     /// The notice alert while it is shown, else null.
     QMessageBox* notice() const;
+    WindowActions& actions() const { return *actions_; }
+    KeyQuietPeriod& keyQuietPeriod() const { return *keyQuiet_; }
+
+    /// Runs `command` if the content state allows it now, asking first where it would touch the
+    /// radio whose write awaits verification. What every action of the window calls.
+    void run(Command command);
+    /// Replaces the question asked before such a command (a dialog by default).
+    void setRadioConfirmation(RadioConfirmation confirm) { confirmRadio_ = std::move(confirm); }
+    /// Gives the keyboard focus to the control of the next step (`nextStep()`).
+    void focusNextStep();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -67,6 +90,11 @@ private:
     void renderOverlays();
     void renderNotice();
     void renderProgress();
+    /// A radio operation has ended: the focus goes to the next step once nothing covers the
+    /// window.
+    void operationFinished();
+    /// Moves the focus to the next step if one is owed and nothing covers the window.
+    void settleFocus();
     /// Return: the focused button, or the window's default action.
     void returnPressed();
     void fitWindowToSection(bool expanded);
@@ -78,9 +106,14 @@ private:
     WorkingIndicator* indicator_;
     ResultPanel* resultPanel_;
     QPointer<QMessageBox> notice_;
+    WindowActions* actions_;
+    KeyQuietPeriod* keyQuiet_;
+    RadioConfirmation confirmRadio_;
     /// The notice's "Cable Check…", shown with a failure that is the cable's.
     QAbstractButton* noticeCableCheck_ = nullptr;
     bool covered_ = false;
+    /// A radio operation ended under a notice: its next step takes the focus after the notice.
+    bool focusOwed_ = false;
     int heightBeforeExpanding_ = 0;
     int heightWhenExpanded_ = 0;
 };

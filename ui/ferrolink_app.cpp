@@ -1,38 +1,21 @@
 #include "ui/ferrolink_app.hpp"
 
 #include <QCloseEvent>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QGuiApplication>
+#include <QSessionManager>
 
 #include "ui/content_view.hpp"
+#include "ui/question_box.hpp"
 #include "workspace/workspace_model.hpp"
 
 namespace ferrolink {
 
-namespace {
-
-/// The question before closing, with "Cancel" as the default answer.
-bool askToClose(QWidget* parent, const CloseDecision& question) {
-    QMessageBox box(QMessageBox::Warning, question.title, question.title, QMessageBox::NoButton,
-                    parent);
-    box.setInformativeText(question.message);
-    // Every line kept whole, so that the command in the question is never broken.
-    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-        informative->setWordWrap(false);
-    }
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPushButton* close = box.addButton(QStringLiteral("Close Anyway"), QMessageBox::AcceptRole);
-    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
-    box.exec();
-    return box.clickedButton() == close;
-}
-
-}  // namespace
-
 FerrolinkApp::FerrolinkApp(WorkspaceEnvironment environment)
     : content_(new ContentView(std::move(environment))),
-      confirm_([this](const CloseDecision& question) { return askToClose(&window_, question); }) {
+      confirm_([this](const CloseDecision& question) {
+          return askGoAhead(&window_, question.title, question.message,
+                            QStringLiteral("Close Anyway"));
+      }) {
     window_.setObjectName(QStringLiteral("ferrolinkWindow"));
     window_.setWindowTitle(QStringLiteral("Ferrolink v") + WorkspaceModel::version());
     window_.setCentralWidget(content_);
@@ -42,6 +25,19 @@ FerrolinkApp::FerrolinkApp(WorkspaceEnvironment environment)
             menus->setEnabled(!covered);
         }
     });
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop's session ending closes the window as surely as the close button does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        const bool canAsk = session.allowsInteraction();
+        const bool end = mayEndSession(canAsk);
+        if (canAsk) {
+            session.release();
+        }
+        if (!end) {
+            session.cancel();
+        }
+    });
+#endif
 }
 
 FerrolinkApp::~FerrolinkApp() {
@@ -51,7 +47,20 @@ FerrolinkApp::~FerrolinkApp() {
 void FerrolinkApp::show() {
     window_.resize(window_.sizeHint());
     window_.show();
-    content_->setFocus();
+    content_->focusNextStep();
+}
+
+bool FerrolinkApp::mayEndSession(bool canAsk) {
+    const CloseDecision decision = content_->workspace().requestClose();
+    switch (decision.kind) {
+        case CloseDecision::Kind::close:
+            return true;
+        case CloseDecision::Kind::refuse:
+            return false;
+        case CloseDecision::Kind::confirm:
+            return canAsk && confirm_(decision);
+    }
+    return false;
 }
 
 bool FerrolinkApp::eventFilter(QObject* watched, QEvent* event) {

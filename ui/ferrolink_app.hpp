@@ -15,7 +15,8 @@ class ContentView;
 ///
 /// Closing the window asks the workspace first: while a radio is being read, written or
 /// verified the window stays open with a notice saying what runs; while a write has not been
-/// verified it closes only when the user confirms. While the result panel covers the content,
+/// verified it closes only when the user confirms. The end of the desktop session asks the same.
+/// While the result panel covers the content,
 /// the window's menus (the demo's) are disabled too.
 class FerrolinkApp : public QObject {
 public:
@@ -36,6 +37,11 @@ public:
     /// Replaces the question asked before closing with a write not verified (a dialog by
     /// default).
     void setCloseConfirmation(Confirmation confirm) { confirm_ = std::move(confirm); }
+
+    /// The desktop session is ending: whether the program may end with it, decided as a close
+    /// of the window is. An unverified write is confirmed only when the session lets the program
+    /// ask (`canAsk`); otherwise the end is refused, as it is while a radio operation runs.
+    bool mayEndSession(bool canAsk);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

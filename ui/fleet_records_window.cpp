@@ -6,7 +6,6 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "records/radio_status.hpp"
 #include "ui/colors.hpp"
 #include "workspace/fleet_records_model.hpp"
 #include "workspace/workspace_model.hpp"
@@ -23,8 +22,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(FleetRecordsModel::stateRole).toInt() ==
-            static_cast<int>(records::VerificationState::writtenNotVerified)) {
+        if (index.data(FleetRecordsModel::emphasisRole).toBool()) {
             option->palette.setColor(QPalette::Text, Colors::orange().darker(140));
             option->font.setWeight(QFont::DemiBold);
         }
@@ -57,6 +55,11 @@ FleetRecordsWindow::FleetRecordsWindow(FleetRecordsModel* model, QWidget* parent
     notVerifiedOnly_->setObjectName(QStringLiteral("notVerifiedOnly"));
 
     table_->setObjectName(QStringLiteral("fleetTable"));
+    // The table shows its focus as a frame, with no row chosen yet as with one.
+    table_->setStyleSheet(
+        QStringLiteral("QTableView#fleetTable { border: 2px solid transparent; }"
+                       " QTableView#fleetTable:focus {"
+                       " border-color: palette(highlight); }"));
     table_->setModel(filter_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(FleetRecordsModel::serial, Qt::AscendingOrder);
@@ -118,7 +121,7 @@ FleetRecordsWindow::FleetRecordsWindow(FleetRecordsModel* model, QWidget* parent
 
 void FleetRecordsWindow::render() {
     summary_->setText(model_->summaryLine());
-    refresh_->setEnabled(!model_->isLoading());
+    refresh_->setEnabled(model_->canRefresh());
     const QStringList problems = model_->problems();
     damaged_->setPlainText(problems.join(QLatin1Char('\n')));
     damagedTitle_->setVisible(!problems.isEmpty());

@@ -8,6 +8,7 @@
 #include "ui/colors.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/symbols.hpp"
+#include "ui/window_actions.hpp"
 #include "workspace/content_state.hpp"
 #include "workspace/workspace_model.hpp"
 #include "workspace/workspace_texts.hpp"
@@ -22,10 +23,13 @@ constexpr int stageMinimumWidth = 220;
 
 /// Gives `picker` the name `label` everywhere: as its accessible name, its tooltip and a label
 /// that labels it (on Linux the accessible name of a picker is its current entry and its label
-/// tells its purpose). The label is returned, for the layout to show or to keep hidden.
+/// tells its purpose), whose mnemonic is marked by "&" in `label`. The label is returned, for the
+/// layout to show or to keep hidden.
 QLabel* nameLabel(QComboBox& picker, const QString& label) {
-    picker.setAccessibleName(label);
-    picker.setToolTip(label);
+    QString name = label;
+    name.remove(QLatin1Char('&'));
+    picker.setAccessibleName(name);
+    picker.setToolTip(name);
     auto* buddy = new QLabel(label);
     buddy->setBuddy(&picker);
     return buddy;
@@ -39,16 +43,16 @@ QFont captionFont(const QFont& base) {
 
 }  // namespace
 
-MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
+MainBar::MainBar(WorkspaceModel& workspace, WindowActions& actions, QWidget* parent)
     : Card(Card::Fill::faint, parent),
       workspace_(workspace),
       activity_(new QLabel),
       status_(new QLabel),
       radioType_(new QComboBox),
       cable_(new QComboBox),
-      announce_(new QCheckBox(QStringLiteral("Channel Announce"))),
-      read_(new ProminentButton(WorkspaceTexts::readRadioLabel())),
-      program_(new ProminentButton(QStringLiteral("Program"))) {
+      announce_(new QCheckBox(QStringLiteral("C&hannel Announce"))),
+      read_(new ProminentButton(actions.action(Command::readRadio).text())),
+      program_(new ProminentButton(actions.action(Command::program).text())) {
     setObjectName(QStringLiteral("mainBar"));
 
     // The stage block.
@@ -97,17 +101,13 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
     read_->setFixedWidth(
         std::max(read_->sizeHint().width(),
                  ProminentButton(WorkspaceTexts::readingLabel()).sizeHint().width()));
-    // A click leaves the focus where it was, so that Return keeps its default action; Tab still
-    // reaches both buttons.
-    read_->setFocusPolicy(Qt::TabFocus);
-    program_->setFocusPolicy(Qt::TabFocus);
     program_->setObjectName(QStringLiteral("programButton"));
     program_->setTint(Colors::green());
 
     auto* layout = new QHBoxLayout(this);
     // The radio type's label shows beside it; the cable picker's label names it for screen
     // readers only, its entries (device names) say enough on the screen.
-    QLabel* radioTypeLabel = nameLabel(*radioType_, QStringLiteral("Radio type"));
+    QLabel* radioTypeLabel = nameLabel(*radioType_, QStringLiteral("Radio &type"));
     QLabel* cableLabel = nameLabel(*cable_, QStringLiteral("Programming cable"));
     cableLabel->hide();
     layout->addWidget(cableLabel);
@@ -127,10 +127,8 @@ MainBar::MainBar(WorkspaceModel& workspace, QWidget* parent)
     connect(cable_, &QComboBox::activated, this, &MainBar::cableChosen);
     connect(announce_, &QCheckBox::toggled, this,
             [this](bool checked) { workspace_.setChannelAnnounceEnabled(checked); });
-    connect(read_, &QPushButton::clicked, this,
-            [this] { workspace_.readAttachedRadio(workspace_.values().autoPort); });
-    connect(program_, &QPushButton::clicked, this,
-            [this] { workspace_.programAttachedCompanyDefault(workspace_.values().autoPort); });
+    WindowActions::bind(*read_, actions.action(Command::readRadio));
+    WindowActions::bind(*program_, actions.action(Command::program));
     render();
 }
 
@@ -191,11 +189,10 @@ void MainBar::render() {
         announce_->setChecked(values.channelAnnounceEnabled);
     }
 
-    read_->setText(readButtonLabel(values));
-    read_->setEnabled(canRead(values));
-    const bool advanceable = canAdvance(values);
-    program_->setEnabled(advanceable);
-    program_->setPulsing(advanceable);
+    // Text and enabled state come with the buttons' actions.
+    read_->setDefault(commandState(values, Command::readRadio).isDefault);
+    program_->setDefault(commandState(values, Command::program).isDefault);
+    program_->setPulsing(canAdvance(values));
 }
 
 }  // namespace ferrolink

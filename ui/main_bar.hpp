@@ -10,6 +10,7 @@ namespace ferrolink {
 
 class ProminentButton;
 class SymbolLabel;
+class WindowActions;
 class WorkspaceModel;
 
 /// The main bar: the stage ("PROGRAM RADIO", the running activity, the status line), the radio
@@ -17,7 +18,8 @@ class WorkspaceModel;
 class MainBar : public Card {
     Q_OBJECT
 public:
-    explicit MainBar(WorkspaceModel& workspace, QWidget* parent = nullptr);
+    /// Read and Program trigger their actions of `actions`.
+    MainBar(WorkspaceModel& workspace, WindowActions& actions, QWidget* parent = nullptr);
 
     /// Shows the workspace's current values and enables what may be used now.
     void render();

@@ -73,7 +73,9 @@ void ProminentButton::advance() {
 
 QSize ProminentButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(text());
+    QString shown = text();
+    shown.remove(QLatin1Char('&'));
+    const int textWidth = metrics.horizontalAdvance(shown);
     return {textWidth + 32 + 2 * glowRoom, metrics.height() + 14 + 2 * glowRoom};
 }
 
@@ -81,7 +83,7 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     // Each look of the button is drawn once and kept: a pulse only puts pictures on the screen.
     const qreal ratio = devicePixelRatioF();
     const int step = static_cast<int>(std::lround(pulse_ * pulseSteps));
-    const QString key = QStringLiteral("ferrolink-button:%1:%2x%3@%4:%5%6%7:%8:%9")
+    const QString key = QStringLiteral("ferrolink-button:%1:%2x%3@%4:%5%6%7%8:%9:%10")
                             .arg(tint_.rgba())
                             .arg(width())
                             .arg(height())
@@ -89,6 +91,7 @@ void ProminentButton::paintEvent(QPaintEvent*) {
                             .arg(isEnabled())
                             .arg(isDown())
                             .arg(hasFocus())
+                            .arg(isDefault())
                             .arg(step)
                             .arg(text());
     QPixmap look;
@@ -140,16 +143,21 @@ void ProminentButton::draw(QPainter& p, qreal pulse) const {
     p.setPen(Qt::NoPen);
     p.setBrush(faceColor);
     p.drawRoundedRect(face, cornerRadius, cornerRadius);
-    if (hasFocus() && active) {
+    p.setBrush(Qt::NoBrush);
+    if (isDefault() && active) {
+        // The window's default: a white rim inside the face, which Return presses.
+        p.setPen(QPen(QColor(255, 255, 255, 220), 1.6));
+        p.drawRoundedRect(face.adjusted(2.5, 2.5, -2.5, -2.5), cornerRadius - 2, cornerRadius - 2);
+    }
+    if (hasFocus()) {
+        // The focus: a ring of the highlight around the face, in every state of the button.
         QColor ring = palette().color(QPalette::Highlight);
-        ring.setAlphaF(0.6f);
-        p.setPen(QPen(ring, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(face.adjusted(-2, -2, 2, 2), cornerRadius + 2, cornerRadius + 2);
+        p.setPen(QPen(ring, 2.5));
+        p.drawRoundedRect(face.adjusted(-3, -3, 3, 3), cornerRadius + 3, cornerRadius + 3);
     }
     p.setPen(Qt::white);
     p.setFont(font());
-    p.drawText(face, Qt::AlignCenter, text());
+    p.drawText(face, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
 }  // namespace ferrolink

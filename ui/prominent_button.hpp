@@ -11,8 +11,9 @@ namespace ferrolink {
 /// A filled button in a tint colour with white text, drawn grey at 35 % opacity while it cannot
 /// be pressed. It can pulse: grow to 1.045 times its size with a glow of its tint at 72 %
 /// opacity and back, easing in and out over 0.68 s each way, until told to stop, when it settles
-/// back over 0.18 s. The pulse is drawn some 25 times a second, and only the button is redrawn:
-/// smooth for the eye, light for the processor.
+/// back over 0.18 s. The window's default button has a white rim inside its face; the focus is a
+/// ring of the highlight colour around it, whatever the button's state. The pulse is drawn some 25
+/// times a second, and only the button is redrawn: smooth for the eye, light for the processor.
 class ProminentButton : public QPushButton {
     Q_OBJECT
 

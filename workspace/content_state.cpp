@@ -6,11 +6,11 @@
 
 namespace ferrolink {
 
-namespace {
-
 bool busy(const WorkspaceValues& v) {
     return v.isLiveReading || v.isProgramming || v.isRefreshingConnection;
 }
+
+namespace {
 
 /// Nothing runs, nothing covers the window and no write awaits verification.
 bool free(const WorkspaceValues& v) {
@@ -139,6 +139,16 @@ ReturnAction returnAction(const WorkspaceValues& v, FocusedControl focus) {
         return ReturnAction::program;
     }
     return ReturnAction::nothing;
+}
+
+NextStep nextStep(const WorkspaceValues& v) {
+    if (canAdvance(v)) {
+        return NextStep::program;
+    }
+    if (v.pendingVerification && !radioTypePickerEnabled(v)) {
+        return NextStep::verify;
+    }
+    return NextStep::radioType;
 }
 
 CloseDecision closeDecision(const WorkspaceValues& v) {

@@ -11,6 +11,10 @@ namespace ferrolink {
 // What the window shows and allows, derived from the workspace's values each time they change.
 // The window shows these and decides nothing itself.
 
+/// A radio is being read, written or verified, or the cable is being released: every other radio
+/// operation and every change of the plan waits.
+bool busy(const WorkspaceValues& values);
+
 /// A model and a cable are chosen, nothing runs or is shown over the window, no write awaits
 /// verification and no radio is ready.
 bool canRead(const WorkspaceValues& values);
@@ -80,11 +84,11 @@ std::optional<ResultPanelContent> resultPanel(const WorkspaceValues& values);
 
 /// What has the keyboard focus when Return is pressed.
 enum class FocusedControl {
-    /// Nothing that takes keys: the window's content itself.
+    /// Nothing that takes Return: the window's content itself, or a checkbox.
     none,
     /// A push button (or a tool button).
     button,
-    /// Any other control: a picker, a checkbox, the channel table, a text field.
+    /// Any other control, which takes Return itself: a picker, the channel table, a text field.
     otherControl,
 };
 
@@ -102,6 +106,19 @@ enum class ReturnAction {
 /// nothing else has the focus, and only while it is allowed. Under the result panel, the panel's
 /// button has the focus.
 ReturnAction returnAction(const WorkspaceValues& values, FocusedControl focus);
+
+/// Where the keyboard focus goes when a radio operation has ended or a panel over the window
+/// has closed: to the control of the technician's next step. Never to Read Radio, so that a
+/// second press of the key that closed a panel cannot start a read.
+enum class NextStep {
+    /// The radio type picker: the pass over the next radio starts there.
+    radioType,
+    /// Program: the radio was read and backed up.
+    program,
+    /// "Verify Last Write (Optional)": a write awaits verification and nothing else can be done.
+    verify,
+};
+NextStep nextStep(const WorkspaceValues& values);
 
 /// What closing the window does.
 struct CloseDecision {

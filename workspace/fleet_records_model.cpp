@@ -3,6 +3,7 @@
 #include "records/ledger_building.hpp"
 #include "records/radio_status.hpp"
 #include "workspace/background_work.hpp"
+#include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
@@ -20,6 +21,17 @@ struct Reading {
     QString summary;
     QStringList problems;
 };
+
+/// No record folder exists yet: a fresh home, where no radio has been read.
+bool noFolderYet(const std::vector<std::filesystem::path>& folders) {
+    for (const auto& folder : folders) {
+        std::error_code error;
+        if (std::filesystem::exists(folder, error) || error) {
+            return false;
+        }
+    }
+    return !folders.empty();
+}
 
 /// The report a row names, among its radio's records.
 std::filesystem::path reportOf(const records::RadioHistory& radio, const records::LedgerRow& row) {
@@ -52,8 +64,12 @@ void FleetRecordsModel::refresh() {
     loading_ = true;
     work_->run<Reading>(
         [folders = folders_] {
-            const records::FleetLedger ledger = records::buildFleetLedger(folders);
             Reading reading;
+            if (noFolderYet(folders)) {
+                reading.summary = WorkspaceTexts::noRadioReadYet(folders.front());
+                return reading;
+            }
+            const records::FleetLedger ledger = records::buildFleetLedger(folders);
             reading.rows = records::ledgerRows(ledger);
             for (std::size_t i = 0; i < reading.rows.size(); ++i) {
                 reading.reports.push_back(i < ledger.radios.size()
@@ -106,6 +122,9 @@ QVariant FleetRecordsModel::data(const QModelIndex& index, int role) const {
     const records::LedgerRow& row = rows_[static_cast<std::size_t>(index.row())];
     if (role == stateRole) {
         return static_cast<int>(row.state);
+    }
+    if (role == emphasisRole) {
+        return row.state == records::VerificationState::writtenNotVerified;
     }
     if (role != Qt::DisplayRole) {
         return {};

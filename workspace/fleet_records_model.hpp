@@ -24,6 +24,8 @@ public:
     enum Column { serial, model, firmware, lastRead, lastWrite, verified, report, columns };
     /// Data role of every cell: the radio's records::VerificationState, as an int.
     static constexpr int stateRole = Qt::UserRole + 1;
+    /// Data role of every cell: true for a radio written and not verified, whose row stands out.
+    static constexpr int emphasisRole = Qt::UserRole + 2;
 
     explicit FleetRecordsModel(std::vector<std::filesystem::path> folders,
                                QObject* parent = nullptr);
@@ -32,8 +34,11 @@ public:
     /// Reads the folders again; returns at once while a reading is under way.
     void refresh();
     bool isLoading() const { return loading_; }
+    /// "Refresh" may be pressed: no reading is under way.
+    bool canRefresh() const { return !loading_; }
     /// "48 radios: 45 verified, …; 0 damaged files"; "Reading the records…" while the first
-    /// reading runs; the reason when the folder could not be read.
+    /// reading runs; that no radio has been read yet while the record folder does not exist; the
+    /// reason when the folder could not be read.
     QString summaryLine() const { return summary_; }
     /// One line per damaged file.
     QStringList problems() const { return problems_; }

@@ -34,7 +34,7 @@ QStringList WorkspaceModel::validationIssues() const {
 
 void WorkspaceModel::applyCompanyStandard() {
     const auto change = state_->change();
-    state_->setChannels(CompanyStandard::applying(channels()));
+    state_->editChannels(CompanyStandard::applying(channels()));
     show(WorkspaceTexts::companyPlanTitle(), WorkspaceTexts::companyPlanMessage());
 }
 
@@ -71,7 +71,7 @@ void WorkspaceModel::openWorkspace() {
         state_->notify(WorkspaceTexts::couldNotOpenTitle(), describeCurrentException(), true);
         return;
     }
-    state_->setChannels(std::move(plan));
+    state_->editChannels(std::move(plan));
 }
 
 void WorkspaceModel::exportCSV() {

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
+#include "workspace/content_state.hpp"
 #include "workspace/progress_throttle.hpp"
 
 namespace ferrolink {
@@ -34,9 +36,66 @@ void WorkspaceFields::announce() {
     emit owner_.changed();
 }
 
+namespace {
+
+/// Plan changes kept for undoing; the oldest go first.
+constexpr std::size_t historyLimit = 200;
+
+}  // namespace
+
 void WorkspaceFields::setChannels(std::vector<Channel> channels) {
+    const auto scope = change();
     channelsChanged_ = channelsChanged_ || channels != values_.channels;
     assign(values_.channels, std::move(channels));
+    undo_.clear();
+    redo_.clear();
+    countHistory();
+}
+
+void WorkspaceFields::editChannels(std::vector<Channel> channels) {
+    if (channels == values_.channels) {
+        return;
+    }
+    const auto scope = change();
+    undo_.push_back(values_.channels);
+    if (undo_.size() > historyLimit) {
+        undo_.erase(undo_.begin());
+    }
+    redo_.clear();
+    channelsChanged_ = true;
+    assign(values_.channels, std::move(channels));
+    countHistory();
+}
+
+bool WorkspaceFields::undoPlanChange() {
+    if (undo_.empty()) {
+        return false;
+    }
+    const auto scope = change();
+    redo_.push_back(std::exchange(values_.channels, std::move(undo_.back())));
+    undo_.pop_back();
+    channelsChanged_ = true;
+    changed_ = true;
+    countHistory();
+    return true;
+}
+
+bool WorkspaceFields::redoPlanChange() {
+    if (redo_.empty()) {
+        return false;
+    }
+    const auto scope = change();
+    undo_.push_back(std::exchange(values_.channels, std::move(redo_.back())));
+    redo_.pop_back();
+    channelsChanged_ = true;
+    changed_ = true;
+    countHistory();
+    return true;
+}
+
+void WorkspaceFields::countHistory() {
+    assign(values_.undoSteps, static_cast<int>(undo_.size()));
+    assign(values_.redoSteps, static_cast<int>(redo_.size()));
 }
 
 void WorkspaceFields::setAutoPort(QString path) {
@@ -166,7 +225,7 @@ void WorkspaceFields::clearReadyState() {
 }
 
 bool WorkspaceFields::busy() const {
-    return values_.isLiveReading || values_.isProgramming || values_.isRefreshingConnection;
+    return ferrolink::busy(values_);
 }
 
 LinkContext WorkspaceFields::beginRadioOperation() {

@@ -48,7 +48,16 @@ public:
     const WorkspaceEnvironment& environment() const { return environment_; }
     WorkspaceModel& owner() { return owner_; }
 
+    /// The plan replaced by a radio's (a read, a write, a verification): the history of changes
+    /// made to the plan before is dropped, since it belongs to another radio's plan.
     void setChannels(std::vector<Channel> channels);
+    /// A change of the plan by the technician (a cell, the company standard, an opened plan),
+    /// which can be undone; a change that leaves the plan as it was is no step.
+    void editChannels(std::vector<Channel> channels);
+    /// Goes one step back (or forward again) in the history of the plan's changes; false when
+    /// there is none.
+    bool undoPlanChange();
+    bool redoPlanChange();
     void setAutoPort(QString path);
     void setSelectedRadioModel(std::optional<RadioModel> model);
     void setAutoReadyModel(std::optional<RadioModel> model);
@@ -101,6 +110,7 @@ private:
     /// Says what changed, unless a change scope is still open.
     void announce();
     void publishProgress(std::uint64_t operation, const Progress& progress);
+    void countHistory();
 
     WorkspaceModel& owner_;
     WorkspaceEnvironment environment_;
@@ -109,6 +119,9 @@ private:
     int depth_ = 0;
     bool changed_ = false;
     bool channelsChanged_ = false;
+    /// The plans before each change that can be undone (oldest first), and after each undone one.
+    std::vector<std::vector<Channel>> undo_;
+    std::vector<std::vector<Channel>> redo_;
     /// Number of the running radio operation; 0 when none runs.
     std::uint64_t operation_ = 0;
     std::uint64_t operationsStarted_ = 0;

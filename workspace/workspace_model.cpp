@@ -46,7 +46,7 @@ QString WorkspaceModel::version() {
 }
 
 void WorkspaceModel::setChannels(std::vector<Channel> channels) {
-    state_->setChannels(std::move(channels));
+    state_->editChannels(std::move(channels));
 }
 
 void WorkspaceModel::setChannel(std::size_t index, const Channel& channel) {
@@ -55,7 +55,19 @@ void WorkspaceModel::setChannel(std::size_t index, const Channel& channel) {
     }
     auto edited = channels();
     edited[index] = channel;
-    state_->setChannels(std::move(edited));
+    state_->editChannels(std::move(edited));
+}
+
+void WorkspaceModel::undoPlanChange() {
+    if (canEditPlan(values())) {
+        state_->undoPlanChange();
+    }
+}
+
+void WorkspaceModel::redoPlanChange() {
+    if (canEditPlan(values())) {
+        state_->redoPlanChange();
+    }
 }
 
 void WorkspaceModel::setAutoPort(const QString& path) {

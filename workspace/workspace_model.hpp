@@ -41,10 +41,17 @@ public:
     static QString version();
 
     // What the window's controls change directly.
-    /// Replaces the plan in the table.
+    /// Replaces the plan in the table; the change can be undone.
     void setChannels(std::vector<Channel> channels);
-    /// Replaces one channel of the plan (an edit in the table); `index` counts from 0.
+    /// Replaces one channel of the plan (an edit in the table); `index` counts from 0. The change
+    /// can be undone.
     void setChannel(std::size_t index, const Channel& channel);
+    /// Undoes the last change of the plan (a cell, the company standard, an opened plan), or
+    /// does again the last one undone; nothing while a radio operation runs. A radio's plan
+    /// replacing the table's (a read, a write, a verification) starts the history anew; a save
+    /// keeps it.
+    void undoPlanChange();
+    void redoPlanChange();
     void setAutoPort(const QString& path);
     void setChannelAnnounceEnabled(bool enabled);
     /// The notice's "OK" sets it to false.

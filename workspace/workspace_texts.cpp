@@ -231,6 +231,38 @@ QString writeNotVerifiedMessage(RadioModel model, const QString& command) {
            text("\n\nClose Ferrolink anyway?");
 }
 
+namespace {
+
+QString howToVerify() {
+    return text(
+        "To verify it, power-cycle the radio, open Advanced channel tools and press Verify Last "
+        "Write (Optional).");
+}
+
+}  // namespace
+
+QString readUnverifiedQuestion(RadioModel model) {
+    return text("The last write to the ") + displayName(model) +
+           text(
+               " on this cable has not been verified. Reading the radio now gives up that "
+               "verification. ") +
+           howToVerify() + text("\n\nRead the radio anyway?");
+}
+
+QString programUnverifiedQuestion(RadioModel model) {
+    return text("This ") + displayName(model) +
+           text(
+               " was written and the write has not been verified. Programming it again "
+               "writes over an unverified write. ") +
+           howToVerify() + text("\n\nProgram the radio anyway?");
+}
+
+QString noRadioReadYet(const std::filesystem::path& folder) {
+    return text(
+               "No radio has been read yet. The records of every read and write will be kept in ") +
+           QString::fromStdString(folder.string()) + text(".");
+}
+
 QString refreshingActivity() {
     return text("Refreshing");
 }

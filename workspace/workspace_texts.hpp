@@ -78,6 +78,13 @@ QString writeNotVerifiedTitle();
 /// The question before closing with a write not verified: how to verify it later with
 /// `command`, or, without a saved record (`command` empty), that it cannot be verified later.
 QString writeNotVerifiedMessage(RadioModel model, const QString& command);
+/// The questions before reading or programming again the radio whose write is not verified.
+QString readUnverifiedQuestion(RadioModel model);
+QString programUnverifiedQuestion(RadioModel model);
+
+// Fleet Records.
+/// The summary while the record folder `folder` does not exist yet.
+QString noRadioReadYet(const std::filesystem::path& folder);
 
 // Activity words of the busy indicator.
 QString refreshingActivity();

@@ -69,6 +69,9 @@ struct WorkspaceValues {
     std::filesystem::path unverifiedWriteRecord;
     /// The cable the unverified write was made on.
     QString unverifiedWritePort;
+    /// Changes of the plan that can be undone, and undone changes that can be redone.
+    int undoSteps = 0;
+    int redoSteps = 0;
     /// The program report of the last write verified in this window; empty while there is none.
     std::filesystem::path lastVerifiedReport;
     /// The "Channel Announce" checkbox.

@@ -30,7 +30,7 @@ CableCheckWindow* openedCableCheck() {
 
 QAction* cableCheckAction(QMenu& menu) {
     for (QAction* action : menu.actions()) {
-        if (action->text() == QStringLiteral("Cable Check\u2026")) {
+        if (action->text() == QStringLiteral("&Cable Check\u2026")) {
             return action;
         }
     }

@@ -4,9 +4,9 @@
 
 #include "link/cable_discovery.hpp"
 #include "support/fake_device_tree.hpp"
+#include "ui/content_view.hpp"
 #include "ui/main_bar.hpp"
 #include "workspace/workspace_fixture.hpp"
-#include "workspace/workspace_model.hpp"
 
 namespace ferrolink {
 namespace {
@@ -21,10 +21,9 @@ TEST(CablePicker, EntriesShowTheStableNameAsTooltip) {
     environment.deviceNames = [&fake] { return deviceNames(fake.devices()); };
     environment.files = &files;
     environment.deviceFolder = fake.devices();
-    WorkspaceModel workspace(std::move(environment));
-    MainBar bar(workspace);
+    ContentView view(std::move(environment));
 
-    const QComboBox& cables = bar.cablePicker();
+    const QComboBox& cables = view.mainBar().cablePicker();
     ASSERT_EQ(cables.count(), 3);
     EXPECT_EQ(cables.itemText(1), "ttyUSB0");
     EXPECT_FALSE(cables.itemData(1, Qt::ToolTipRole).isValid());  // the system shows none

@@ -369,7 +369,7 @@ TEST(ChannelTable, RestsWhileARadioOperationRuns) {
     const QStringList planCommands{"Apply Company 1-16", "Open Plan", "Save Plan", "More"};
     auto enabled = [&](const QString& label) {
         for (const auto* button : section.findChildren<QAbstractButton*>()) {
-            if (button->text() == label) {
+            if (QString(button->text()).remove(QLatin1Char('&')) == label) {
                 return button->isEnabled();
             }
         }
@@ -544,11 +544,11 @@ TEST(ChannelTable, MoreMenuExportsAndImportsCsv) {
     window.files.answers.push_back(path);
     QMenu& more = window.advanced().moreMenu();
     ASSERT_EQ(more.actions().size(), 5);
-    EXPECT_EQ(more.actions()[0]->text(), "Import CSV");
-    EXPECT_EQ(more.actions()[1]->text(), "Export CSV");
-    EXPECT_EQ(more.actions()[2]->text(), "Cable Check\u2026");
-    EXPECT_EQ(more.actions()[3]->text(), "Save Radio Sheet\u2026");
-    EXPECT_EQ(more.actions()[4]->text(), "Fleet Records\u2026");
+    EXPECT_EQ(more.actions()[0]->text(), "&Import CSV");
+    EXPECT_EQ(more.actions()[1]->text(), "&Export CSV");
+    EXPECT_EQ(more.actions()[2]->text(), "&Cable Check\u2026");
+    EXPECT_EQ(more.actions()[3]->text(), "Save &Radio Sheet\u2026");
+    EXPECT_EQ(more.actions()[4]->text(), "&Fleet Records\u2026");
 
     Channel renamed = window.workspace().channels()[0];
     renamed.name = "Exported";

@@ -14,8 +14,8 @@
 
 #include "ferrolink_version.hpp"
 #include "sim/fault_plan.hpp"
+#include "support/accessible_controls.hpp"
 #include "support/window_fixture.hpp"
-#include "ui/accessible_controls.hpp"
 #include "ui/channel_table.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/result_panel.hpp"
@@ -144,7 +144,7 @@ TEST(ContentView, DuringAReadTheIndicatorTurnsAndCounts) {
     EXPECT_FALSE(indicator.isVisible());
     EXPECT_FALSE(indicator.isTurning());
     EXPECT_FALSE(window.bar().activityLabel().isVisible());
-    EXPECT_EQ(window.bar().readButton().text(), "Read Radio");
+    EXPECT_EQ(window.bar().readButton().text(), "&Read Radio");
     EXPECT_TRUE(window.bar().radioTypePicker().isEnabled());
 }
 
@@ -264,7 +264,8 @@ TEST(ContentView, EveryControlIsNamedAsItIsLabelled) {
         ASSERT_TRUE(control) << name.toStdString();
         auto* button = qobject_cast<QAbstractButton*>(control->object());
         ASSERT_TRUE(button) << name.toStdString();
-        EXPECT_EQ(button->text(), name);
+        // The text shows the name, with its mnemonic marked.
+        EXPECT_EQ(QString(button->text()).remove(QLatin1Char('&')), name);
     }
     for (const QString& name :
          {QStringLiteral("Radio type"), QStringLiteral("Programming cable")}) {

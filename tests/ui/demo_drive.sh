@@ -7,6 +7,8 @@
 #   demo_drive.sh path/to/demo_drive ZP5K|ZP5Ki
 #       read, program, verify: the read's backup, the write's verification record, the
 #       read-back's backup, the program report and their target copies, all read-only
+#   DEMO_DRIVE=keyboard-pass demo_drive.sh path/to/demo_drive ZP5K|ZP5Ki
+#       the same with the keyboard alone, the focus on the next step after each one
 #   demo_drive.sh path/to/demo_drive ZP5K|ZP5Ki "fault from the Demo faults menu"
 #       the failure the fault causes: no backup after a failed read, the read's backup only after
 #       a refused write
@@ -22,7 +24,7 @@ export XDG_RUNTIME_DIR="$home/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export FERROLINK_DEMO_SPEED=25
 if [ -z "$fault" ]; then
-    drive="full-pass:$model"
+    drive="${DEMO_DRIVE:-full-pass}:$model"
 else
     drive="fault:$model:$fault"
 fi

@@ -52,7 +52,7 @@ TEST(FleetRecordsWindow, OpensFromTheMoreMenuWithTheBackupFoldersLedger) {
     fs::remove(readOnly.manifestURL);
 
     QMenu& more = window.advanced().moreMenu();
-    ASSERT_EQ(more.actions().back()->text(), QStringLiteral("Fleet Records\u2026"));
+    ASSERT_EQ(more.actions().back()->text(), QStringLiteral("&Fleet Records\u2026"));
     more.actions().back()->trigger();
     FleetRecordsWindow* records = openedRecordsWindow();
     ASSERT_NE(records, nullptr);

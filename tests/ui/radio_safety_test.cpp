@@ -10,8 +10,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "support/accessible_controls.hpp"
 #include "support/window_fixture.hpp"
-#include "ui/accessible_controls.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/result_panel.hpp"
 

@@ -10,6 +10,7 @@
 #include "support/temp_folder.hpp"
 #include "support/window_fixture.hpp"
 #include "ui/fleet_records_window.hpp"
+#include "ui/window_actions.hpp"
 #include "workspace/fleet_records_model.hpp"
 
 namespace ferrolink {
@@ -21,7 +22,7 @@ using test_support::waitUntil;
 using test_support::WindowFixture;
 
 QAction* saveRadioSheetAction(WindowFixture& window) {
-    return window.advanced().moreMenu().findChild<QAction*>(QStringLiteral("saveRadioSheet"));
+    return &window.view().actions().action(Command::saveRadioSheet);
 }
 
 /// The file is a PDF document.

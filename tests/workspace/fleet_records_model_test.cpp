@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QSignalSpy>
 
 #include "support/fleet_folder.hpp"
@@ -68,11 +70,24 @@ TEST(FleetRecordsModel, ShowsTheLedgerAndFiltersTheRadiosNotVerified) {
 
 TEST(FleetRecordsModel, AFolderThatCannotBeReadLeavesAnEmptyTableAndSaysWhy) {
     TempFolder folder;
-    FleetRecordsModel model({folder.path() / "missing"});
+    // A file where the folder should be.
+    std::ofstream(folder.path() / "file") << "x";
+    FleetRecordsModel model({folder.path() / "file"});
     load(model);
     EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_TRUE(model.summaryLine().contains(QStringLiteral("No such file or directory")))
+    EXPECT_TRUE(model.summaryLine().contains(QStringLiteral("Not a directory")))
         << model.summaryLine().toStdString();
+}
+
+TEST(FleetRecordsModel, AFreshHomeSaysNoRadioHasBeenReadYet) {
+    TempFolder folder;
+    const auto records = folder.path() / "Norix Radio Backups";
+    FleetRecordsModel model({records, records / "ttyUSB0"});
+    load(model);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.summaryLine(),
+              "No radio has been read yet. The records of every read and write will be kept in " +
+                  QString::fromStdString(records.string()) + ".");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -13,9 +14,12 @@
 #include <vector>
 
 #include "app/demo/demo_cables.hpp"
-#include "ui/accessible_controls.hpp"
+#include "support/accessible_controls.hpp"
+#include "ui/advanced_section.hpp"
 #include "ui/content_view.hpp"
 #include "ui/ferrolink_app.hpp"
+#include "ui/main_bar.hpp"
+#include "ui/prominent_button.hpp"
 #include "ui/result_panel.hpp"
 #include "workspace/workspace_model.hpp"
 
@@ -76,6 +80,66 @@ public:
         start();
     }
 
+    /// The same pass with the keyboard alone, each key pressed where the focus is; the focus must
+    /// be where the next step is after the read, after "Complete" and after the verification.
+    /// With FERROLINK_SHOTS set, the window is saved there after the read and after "Complete".
+    void keyboardPass() {
+        keyboard_ = true;
+        const auto restartMs = static_cast<int>(
+            std::chrono::duration<double, std::milli>(DemoCables::restartDelay).count() /
+            demoSpeedFromEnvironment());
+        const QString cable = QStringLiteral("ttyUSB-simulated-") + model_;
+        MainBar& bar = view_.mainBar();
+        steps_ = {
+            {QStringLiteral("Down on the radio type, where the focus starts, until ") + model_,
+             [this, &bar] { return focused(&bar.radioTypePicker()); },
+             [this, &bar] {
+                 while (bar.radioTypePicker().currentText() != model_ && key(Qt::Key_Down)) {
+                 }
+             }},
+            {QStringLiteral("Tab to the cable, Down until ") + cable,
+             [this, &bar] { return focused(&bar.radioTypePicker()); },
+             [this, &bar, cable] {
+                 key(Qt::Key_Tab);
+                 for (int i = 0; i < 8 && bar.cablePicker().currentText() != cable; ++i) {
+                     key(Qt::Key_Down);
+                 }
+             }},
+            {QStringLiteral("Alt+R"), [&bar] { return bar.readButton().isEnabled(); },
+             [this] { key(Qt::Key_R, Qt::AltModifier); }},
+            {QStringLiteral("Return on Program, which has the focus after the read"),
+             [this, &bar] { return focused(&bar.programButton()); },
+             [this] {
+                 shoot(QStringLiteral("focus-after-read"));
+                 key(Qt::Key_Return);
+             }},
+            {QStringLiteral("Return on the OK of \"Complete\""),
+             [this] { return focused(&view_.resultPanel().okButton()); },
+             [this] {
+                 shoot(QStringLiteral("complete"));
+                 key(Qt::Key_Return);
+                 sinceWrite_.start();
+             }},
+            {QStringLiteral("Alt+D, with the focus on the radio type after \"Complete\""),
+             [this, &bar] {
+                 return focused(&bar.radioTypePicker()) && sinceWrite_.elapsed() > 600;
+             },
+             [this] {
+                 shoot(QStringLiteral("focus-after-complete"));
+                 key(Qt::Key_D, Qt::AltModifier);
+             }},
+            {QStringLiteral("Alt+V after the radio's restart"),
+             [this, restartMs] {
+                 const QPushButton& verify = view_.advanced().verifyButton();
+                 return sinceWrite_.elapsed() > restartMs + 200 && verify.isVisible() &&
+                        verify.isEnabled();
+             },
+             [this] { key(Qt::Key_V, Qt::AltModifier); }},
+        };
+        expected_ = QStringLiteral("notice: ") + model_ + QStringLiteral(" programming verified");
+        start();
+    }
+
     /// Switches on the demo fault `fault` and runs into it: a read that fails, or for another
     /// radio attached after the read, a write that is refused.
     void faultPass(const QString& fault) {
@@ -103,6 +167,10 @@ private:
         if (const auto outcome = visibleOutcome()) {
             if (outcome->startsWith(expected_)) {
                 say(*outcome);
+                if (keyboard_) {
+                    finishWithKeys();
+                    return;
+                }
                 if (QMessageBox* notice = view_.notice()) {
                     pressAccessible(notice, QStringLiteral("OK"));
                 }
@@ -174,6 +242,56 @@ private:
                 }};
     }
 
+    /// The verification's notice: Return on its OK, which has the focus; then the focus must be
+    /// on the radio type.
+    void finishWithKeys() {
+        timer_.stop();
+        QMessageBox* notice = view_.notice();
+        if (!notice || !focused(notice->button(QMessageBox::Ok))) {
+            finish(1, QStringLiteral("the verification's OK does not have the focus"));
+            return;
+        }
+        say(QStringLiteral("step: Return on the verification's OK"));
+        key(Qt::Key_Return);
+        QTimer::singleShot(300, this, [this] {
+            if (!focused(&view_.mainBar().radioTypePicker())) {
+                finish(1, QStringLiteral("the focus is not on the radio type after the notice"));
+                return;
+            }
+            say(QStringLiteral("the focus is on the radio type"));
+            finish(0, QStringLiteral("drive complete"));
+        });
+    }
+
+    /// Whether the keyboard reaches `widget` now.
+    static bool focused(const QWidget* widget) {
+        return widget && QApplication::focusWidget() == widget && widget->isActiveWindow();
+    }
+
+    /// Presses `key` where the keyboard focus is, as the keyboard does; false when nothing has it.
+    static bool key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* active = QApplication::activeModalWidget();
+        if (!active) {
+            active = QApplication::activeWindow();
+        }
+        QWidget* target = active && active->focusWidget() ? active->focusWidget() : active;
+        if (!target) {
+            return false;
+        }
+        QTest::keyClick(target, key, modifiers);
+        return true;
+    }
+
+    /// Saves the window to FERROLINK_SHOTS/`name`.png when that folder is given.
+    void shoot(const QString& name) {
+        const QString folder = qEnvironmentVariable("FERROLINK_SHOTS");
+        if (!folder.isEmpty()) {
+            const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+            app_.window().grab().save(file);
+            say(QStringLiteral("saved ") + file);
+        }
+    }
+
     void finish(int code, const QString& message) {
         timer_.stop();
         say(message);
@@ -229,6 +347,7 @@ private:
     QTimer timer_;
     QElapsedTimer stepClock_;
     QElapsedTimer sinceWrite_;
+    bool keyboard_ = false;
 };
 
 }  // namespace
@@ -239,6 +358,11 @@ std::unique_ptr<QObject> startDriver(FerrolinkApp& app, const QString& mode) {
     if (kind == QStringLiteral("full-pass")) {
         auto driver = std::make_unique<WindowDriver>(app, model.value_or(RadioModel::zp5k));
         driver->fullPass();
+        return driver;
+    }
+    if (kind == QStringLiteral("keyboard-pass")) {
+        auto driver = std::make_unique<WindowDriver>(app, model.value_or(RadioModel::zp5k));
+        driver->keyboardPass();
         return driver;
     }
     if (kind == QStringLiteral("fault")) {

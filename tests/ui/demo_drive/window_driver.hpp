@@ -16,6 +16,9 @@ namespace ferrolink::demo {
 ///   cable, reads, programs, acknowledges the "Complete" panel, waits for the radio's restart and
 ///   verifies, printing each step; quits with 0 when the verification notice says the write was
 ///   verified, 1 on any failure panel, other notice or a step that does not come;
+/// - "keyboard-pass" or "keyboard-pass:ZP5Ki": the same pass with the keyboard alone, which also
+///   fails when the focus is not on the next step after the read, after "Complete" and after the
+///   verification (FERROLINK_SHOTS=folder saves the window there at those moments);
 /// - "fault:ZP5K:<fault>", with a fault of the "Demo faults" menu: switches it on and runs into
 ///   it; quits with 0 when the window shows the failure the fault must cause ("Read Failed", or
 ///   "Company programming stopped" for another radio attached after the read).

@@ -8,7 +8,8 @@
 #include <QTest>
 
 #include "link/port_configuration.hpp"
-#include "ui/accessible_controls.hpp"
+#include "support/accessible_controls.hpp"
+#include "ui/key_quiet_period.hpp"
 
 namespace ferrolink::test_support {
 
@@ -35,6 +36,14 @@ WindowFixture::WindowFixture(RadioModel model) : link(model), gate(link.context.
     environment.files = &files;
     environment.checkCable = simulatedCableCheck();
     app = std::make_unique<FerrolinkApp>(std::move(environment));
+    view().keyQuietPeriod().setClock([this] {
+        if (!keyClockHeld) {
+            keyClock += 1000;
+        }
+        return keyClock;
+    });
+    // Asked before reading or programming again the radio just written, the test goes ahead.
+    view().setRadioConfirmation([](const RadioQuestion&) { return true; });
     app->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
 }
@@ -78,6 +87,21 @@ void WindowFixture::read(const QString& model, const QString& cable) {
     // The press starts the read at once; the window waits for its outcome.
     ASSERT_TRUE(press(QStringLiteral("Read Radio")));
     ASSERT_TRUE(waitUntilIdle());
+}
+
+void WindowFixture::type(int key, Qt::KeyboardModifiers modifiers) {
+    // The keyboard reaches the focus of the active window: a dialog's over the window's.
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active) {
+        active = QApplication::activeWindow() ? QApplication::activeWindow() : &window();
+    }
+    QWidget* target = active->focusWidget() ? active->focusWidget() : active;
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    if (modifiers & Qt::AltModifier) {
+        // A mnemonic presses its button as an animated click, which comes up 100 ms later.
+        QTest::qWait(150);
+    }
+    QCoreApplication::processEvents();
 }
 
 void WindowFixture::startReadHeldAt(int write) {

@@ -56,10 +56,20 @@ struct WindowFixture {
     /// Reads, then programs through the window; the "Complete" panel is left showing.
     void readAndProgram();
 
+    /// Stops the clock of the window's key quiet period: until `passTime()`, a key after a panel
+    /// or dialog closes reaches nothing. Until then the clock runs a second per look, so no test
+    /// waits for it.
+    void holdTime() { keyClockHeld = true; }
+    void passTime(qint64 milliseconds) { keyClock += milliseconds; }
+    /// Presses `key` with `modifiers` where the keyboard focus is, as the keyboard does.
+    void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
     SimulatedLink link;
     ScriptedFiles files;
     PortGate gate;
     std::unique_ptr<FerrolinkApp> app;
+    qint64 keyClock = 0;
+    bool keyClockHeld = false;
 };
 
 }  // namespace ferrolink::test_support

@@ -1,4 +1,4 @@
-#include "ui/accessible_controls.hpp"
+#include "support/accessible_controls.hpp"
 
 #include <algorithm>
 
