@@ -28,7 +28,8 @@ std::string folderName(const std::string& port) {
 }  // namespace
 
 std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
-                            const std::filesystem::path& backupFolder) {
+                            const std::filesystem::path& backupFolder,
+                            const std::filesystem::path& fallbackFolder) {
     if (ports.empty()) {
         throw UsageError("Name the programming cable with --port.");
     }
@@ -48,18 +49,23 @@ std::vector<Cable> cablesOf(const std::vector<std::string>& ports,
             throw UsageError("Two cables are named " + device +
                              "; their files would share one folder.");
         }
-        cables.push_back({port, ports.size() == 1 ? backupFolder : backupFolder / device});
+        const auto folderOf = [&](const std::filesystem::path& folder) {
+            return folder.empty() || ports.size() == 1 ? folder : folder / device;
+        };
+        cables.push_back({port, folderOf(backupFolder), folderOf(fallbackFolder)});
     }
     return cables;
 }
 
 void onEveryCable(const std::vector<Cable>& cables, const Machine& machine, ProgressBoard& board,
                   const CableWork& work) {
+    const auto claims = std::make_shared<RoomClaims>();
     std::vector<LinkContext> links;
     links.reserve(cables.size());
     for (std::size_t index = 0; index < cables.size(); ++index) {
         LinkContext link = machine.link(cables[index].port);
         link.backupFolder = cables[index].folder;
+        link.roomClaims = claims;
         link.progress = board.callback(index, *link.clock);
         links.push_back(std::move(link));
     }

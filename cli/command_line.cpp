@@ -4,13 +4,16 @@
 #include <ostream>
 
 #include "cli/failure.hpp"
+#include "cli/standard_streams.hpp"
 #include "cli/text_wrap.hpp"
 #include "link/backup.hpp"
 
 namespace ferrolink::cli {
 
-int run(const std::vector<std::string>& arguments, Environment& environment,
-        const std::vector<CommandRegistration>& commands) {
+namespace {
+
+int runCommand(const std::vector<std::string>& arguments, Environment& environment,
+               const std::vector<CommandRegistration>& commands) {
     const Console& console = environment.console;
     CLI::App app(
         "Reads, programs and verifies ZP5K and ZP5Ki radios, several cables at once, and "
@@ -59,6 +62,13 @@ int run(const std::vector<std::string>& arguments, Environment& environment,
         *console.err << failure.text << "\n";
         return exitStatus(failure.code);
     }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& arguments, Environment& environment,
+        const std::vector<CommandRegistration>& commands) {
+    return statusAfterOutput(runCommand(arguments, environment, commands), environment.console);
 }
 
 }  // namespace ferrolink::cli

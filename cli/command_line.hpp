@@ -23,6 +23,7 @@ using CommandRegistration =
 /// Parses `arguments` (without the program's name), runs the chosen command against
 /// `environment` and returns the exit status. Help goes to standard output; a command line that
 /// is not valid gets its reason on standard error and the usage status.
+/// Output that could not be written turns a success into a failure (statusAfterOutput).
 int run(const std::vector<std::string>& arguments, Environment& environment,
         const std::vector<CommandRegistration>& commands);
 

@@ -46,6 +46,21 @@ std::filesystem::path temporaryFolder() {
     return error ? std::filesystem::path("/tmp") : folder;
 }
 
+/// "$XDG_STATE_HOME/ferrolink", or "$HOME/.local/state/ferrolink" when that is not set or not an
+/// absolute path (a relative one is to be ignored).
+std::filesystem::path fallbackRecordFolder() {
+    std::filesystem::path state;
+    if (const char* folder = std::getenv("XDG_STATE_HOME"); folder != nullptr) {
+        state = folder;
+    }
+    if (!state.is_absolute()) {
+        state = homeFolder() / ".local" / "state";
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(state, error);
+    return (error ? state : absolute) / "ferrolink";
+}
+
 }  // namespace
 
 Environment systemEnvironment(std::string programName) {
@@ -69,6 +84,7 @@ Environment systemEnvironment(std::string programName) {
             return link;
         },
         system.backupFolder,
+        fallbackRecordFolder(),
         [] { return deviceNames(); },
         system.clock,
         temporaryFolder(),

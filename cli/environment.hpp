@@ -42,6 +42,9 @@ struct Machine {
     std::function<LinkContext(const std::string& port)> link;
     /// Where backups and reports go: the folder the window uses too.
     std::filesystem::path backupFolder;
+    /// Where the record of a write goes when it cannot be saved beside its backup: the user's
+    /// state folder ("$XDG_STATE_HOME/ferrolink", by default "$HOME/.local/state/ferrolink").
+    std::filesystem::path fallbackFolder;
     /// The entry names of "/dev", for cable discovery.
     std::function<std::vector<std::string>()> deviceNames;
     /// The time plan files are saved at.
@@ -63,7 +66,8 @@ struct Environment {
 };
 
 /// The real machine: the process's standard streams, POSIX serial ports, the system clock,
-/// "$HOME/Documents/Norix Radio Backups", "/dev" and the system's temporary folder.
+/// "$HOME/Documents/Norix Radio Backups", the user's state folder, "/dev" and the system's
+/// temporary folder.
 Environment systemEnvironment(std::string programName);
 
 }  // namespace ferrolink::cli

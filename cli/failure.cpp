@@ -74,6 +74,9 @@ const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
         {ExitCode::readBackFailed,
          "the write completed, but the power-cycled radio could not be read back to verify it; "
          "the write still awaits verification"},
+        {ExitCode::outputLost,
+         "the work was done, but standard output or standard error could not be written; what "
+         "was printed there is lost"},
     };
     return meanings;
 }

@@ -36,6 +36,9 @@ enum class ExitCode : int {
     /// did not answer, stopped answering, is not the radio written or holds no valid image. The
     /// write still awaits verification.
     readBackFailed = 10,
+    /// The command did its work, but standard output or standard error could not be written:
+    /// what it printed there (a record's path, the command that verifies it) is lost.
+    outputLost = 11,
 };
 
 /// The exit statuses with what each means, in number order, for the help and the tests.

@@ -7,9 +7,11 @@
 #include "cli/commands.hpp"
 #include "cli/demo_command.hpp"
 #include "cli/environment.hpp"
+#include "cli/standard_streams.hpp"
 
 int main(int argc, char** argv) {
     using namespace ferrolink::cli;
+    holdClosedStandardDescriptors();
     Environment environment = systemEnvironment(argc > 0 ? argv[0] : "ferrolink-cli");
     std::vector<CommandRegistration> commands = machineCommands();
     commands.push_back(addDemoCommand);

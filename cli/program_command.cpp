@@ -17,7 +17,8 @@ struct ProgramOptions {
 };
 
 int programRadios(const ProgramOptions& options, const Environment& environment) {
-    const auto cables = cablesOf(options.ports, environment.machine.backupFolder);
+    const auto cables = cablesOf(options.ports, environment.machine.backupFolder,
+                                 environment.machine.fallbackFolder);
     const Console& console = environment.console;
     std::ostream* terminal = console.terminal        ? console.terminal
                              : console.errIsTerminal ? console.err
@@ -49,10 +50,14 @@ void addProgramCommand(CLI::App& app, Environment& environment, Action& action) 
             "attached and press Enter: each radio is read back, verified and given a program "
             "report. Without a terminal on standard input it stops after the write and prints, "
             "for each radio, the verify command to run after the power cycle.\n"
-            "Nothing is written unless the backup folder has room for the records that follow. "
-            "Ctrl-C, SIGTERM or SIGHUP during a write does not cut it short: the write finishes, "
-            "its outcome is printed and its record saved, then the program ends by that "
-            "signal (a shell sees 130, 143 or 129).\n") +
+            "Nothing is written unless the backup folder has room for the records that follow, "
+            "counting every cable of the run. A record that cannot be saved there after the "
+            "write all the same goes to the fallback folder ($XDG_STATE_HOME/ferrolink, by "
+            "default ~/.local/state/ferrolink), which the outcome names (status 7). "
+            "A signal that would end the program (Ctrl-C, Ctrl-\\, SIGTERM, SIGHUP, SIGUSR1 and "
+            "the like: any but SIGKILL) during a write does not cut it short: the write "
+            "finishes, its outcome is printed and its record saved, then the program ends by "
+            "that signal (a shell sees 128 plus its number: 130 for Ctrl-C).\n") +
             severalCablesHelp);
     addModelOption(*command, options->model, true, "The model of the radios on the cables");
     addPortOption(*command, options->ports, true);

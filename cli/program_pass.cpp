@@ -32,12 +32,12 @@ std::string joinedPorts(const std::vector<const RadioRun*>& runs) {
 /// Reads and writes one radio. With `signals`, a held signal stops the read, keeps the write
 /// from starting, or waits for the write and its record to end; `tell`, when given, tells the
 /// technician so in place of the signals' own way.
-void guardedReadAndWrite(RadioRun& run, ChannelAnnounceMode channelAnnounce,
+void guardedReadAndWrite(RadioRun& run, const Cable& cable, ChannelAnnounceMode channelAnnounce,
                          const LinkContext& link, WriteSignals* signals,
                          const WriteSignals::Tell& tell) {
     if (signals == nullptr) {
         readStep(run, link);
-        writeStep(run, channelAnnounce, link);
+        writeStep(run, channelAnnounce, link, cable.fallbackFolder);
         return;
     }
     LinkContext reading = link;
@@ -54,7 +54,7 @@ void guardedReadAndWrite(RadioRun& run, ChannelAnnounceMode channelAnnounce,
     }
     LinkContext writing = link;
     writing.progress = signals->tellingHeldSignal(link.progress, *link.clock, tell);
-    writeStep(run, channelAnnounce, writing);
+    writeStep(run, channelAnnounce, writing, cable.fallbackFolder);
     signals->endWrite();
 }
 
@@ -78,7 +78,7 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
             tell = [&board](const std::string& text) { board.note(text); };
         }
         onEveryCable(cables, machine, board, [&](std::size_t index, const LinkContext& link) {
-            guardedReadAndWrite(runs[index], channelAnnounce, link, signals, tell);
+            guardedReadAndWrite(runs[index], cables[index], channelAnnounce, link, signals, tell);
             board.finish(index, runs[index].failed() ? "Failed" : "Written");
         });
     }
@@ -92,7 +92,13 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
     std::vector<std::size_t> waitingIndex;
     for (std::size_t index = 0; index < runs.size(); ++index) {
         if (runs[index].awaitingVerification()) {
-            waitingCables.push_back(cables[index]);
+            // The read-back and the report go where the record went: a folder that refused the
+            // record is not counted on for them.
+            Cable cable = cables[index];
+            if (runs[index].recordFailure && !runs[index].record.empty()) {
+                cable.folder = runs[index].record.parent_path();
+            }
+            waitingCables.push_back(cable);
             waiting.push_back(&runs[index]);
             waitingIndex.push_back(index);
         }
@@ -101,7 +107,11 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
         if (!json && powerCycle.available && !ending && !waiting.empty()) {
             *console.err << "No power cycle was confirmed. Verify later with:\n";
             for (const RadioRun* run : waiting) {
-                *console.err << "  " << verifyCommand(*run, environment.programName) << "\n";
+                *console.err << "  "
+                             << (run->record.empty()
+                                     ? run->port + ": no record of the write is left to verify it"
+                                     : verifyCommand(*run, environment.programName))
+                             << "\n";
             }
         }
         if (json) {
@@ -125,7 +135,7 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
     } else {
         for (const std::size_t index : waitingIndex) {
             const RadioRun& run = runs[index];
-            (run.failed() ? *console.err : *console.out)
+            outcomeStream(run, console)
                 << outcomeText(run, environment.programName, false) << std::flush;
         }
     }

@@ -21,8 +21,9 @@ struct PowerCycle {
 };
 
 /// The Program command over every cable at once, one thread per cable: read and backup, company
-/// write, the write saved for verification; then, when the power cycle is available and
-/// confirmed, the read-back verification and report. Prints each outcome (text or JSON) and
+/// write, the write saved for verification (in the cable's fallback folder when its backup
+/// folder refuses it); then, when the power cycle is available and confirmed, the read-back
+/// verification and report, beside the record. Prints each outcome (text or JSON) and
 /// returns the exit status. `machine` supplies the radios' links. With `signals`, the writes hold
 /// back the signals that end the program; once one is held, the pass ends after the writes, as
 /// if no power cycle were available.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "formats/record_file.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/radio_read.hpp"
 #include "programming/pending_record.hpp"
@@ -32,8 +33,6 @@ std::string_view stepName(Step step) {
             return "read";
         case Step::write:
             return "write";
-        case Step::record:
-            return "record";
         case Step::verify:
             return "verify";
     }
@@ -59,14 +58,38 @@ void readStep(RadioRun& run, const LinkContext& link) {
     }
 }
 
-void writeStep(RadioRun& run, ChannelAnnounceMode channelAnnounce, const LinkContext& link) {
+void writeStep(RadioRun& run, ChannelAnnounceMode channelAnnounce, const LinkContext& link,
+               const std::filesystem::path& fallbackFolder) {
     attempt(run, Step::write, [&] {
         run.pending = NorixSerialReader::writeCompanyConfiguration(run.port, run.before.value(),
                                                                    channelAnnounce, link);
     });
-    attempt(run, Step::record, [&] {
-        run.record = NorixSerialReader::savePendingVerification(*run.pending, run.port, link);
+    if (run.failure) {
+        return;
+    }
+    recordStep(run, fallbackFolder, [&](const std::filesystem::path& folder) {
+        return NorixSerialReader::savePendingVerification(*run.pending, run.port, link, folder);
     });
+}
+
+void recordStep(RadioRun& run, const std::filesystem::path& fallbackFolder,
+                const RecordSaver& save) {
+    try {
+        run.record = save({});
+        return;
+    } catch (...) {
+        run.recordFailure = failureOf(std::current_exception());
+    }
+    if (fallbackFolder.empty()) {
+        return;
+    }
+    try {
+        createRecordFolder(fallbackFolder);
+        run.record = save(fallbackFolder);
+    } catch (...) {
+        run.recordFailure->text +=
+            "\nNor in the fallback folder: " + failureOf(std::current_exception()).text;
+    }
 }
 
 void verifyStep(RadioRun& run, const LinkContext& link) {

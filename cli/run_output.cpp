@@ -10,13 +10,13 @@ std::string modelName(const RadioRun& run) {
     return std::string(rawValue(run.model));
 }
 
-/// Every line of `text` indented by two blanks, each ended by a line feed.
-std::string indented(std::string_view text) {
+/// Every line of `text` indented by `by` (two blanks), each ended by a line feed.
+std::string indented(std::string_view text, std::string_view by = "  ") {
     std::string result;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        result += "  ";
+        result += by;
         result += text.substr(start, end - start);
         result += '\n';
         start = end + 1;
@@ -30,10 +30,6 @@ std::string failureHeadline(const RadioRun& run) {
             return modelName(run) + " read stopped safely. No write was attempted.";
         case Step::write:
             return "Company programming stopped.";
-        case Step::record:
-            return modelName(run) + " programmed: all " +
-                   std::to_string(run.pending->acknowledgedBlocks) +
-                   " blocks acknowledged, but the write could not be saved for verification.";
         case Step::verify:
             return modelName(run) + " verification did not complete.";
     }
@@ -47,6 +43,22 @@ std::string backupLine(const RadioRun& run) {
         return {};
     }
     return "  Backup before the write: " + run.before->backupURL.string() + "\n";
+}
+
+/// Where the record of the write went when it could not be saved beside its backup, and why;
+/// empty when it was saved there. `verifiedHere` says the pass still verifies it.
+std::string recordNotice(const RadioRun& run, bool verifiedHere) {
+    if (!run.recordFailure) {
+        return {};
+    }
+    std::string text = "  The write could not be saved for verification beside its backup:\n" +
+                       indented(run.recordFailure->text, "    ");
+    if (!run.record.empty()) {
+        return text + "  It was saved in the fallback folder instead: " +
+               run.record.parent_path().string() + "\n";
+    }
+    return text + (verifiedHere ? "  No record of the write is left: only this run can verify it.\n"
+                                : "  No record of the write is left to verify it with.\n");
 }
 
 std::string resultName(const RadioRun& run) {
@@ -69,8 +81,8 @@ std::string outcomeText(const RadioRun& run, const std::string& programName,
                         bool offerVerifyCommand) {
     const std::string head = run.port + ": ";
     if (run.failure) {
-        std::string text =
-            head + failureHeadline(run) + "\n" + indented(run.failure->text) + backupLine(run);
+        std::string text = head + failureHeadline(run) + "\n" + indented(run.failure->text) +
+                           backupLine(run) + recordNotice(run, false);
         if (run.failedStep == Step::verify && !run.record.empty()) {
             text +=
                 "  Pending write still needs verification. Power-cycle the radio again, "
@@ -83,14 +95,19 @@ std::string outcomeText(const RadioRun& run, const std::string& programName,
         return head + modelName(run) +
                " programming verified.\n  Programmed 630 blocks; channels, zones, selector "
                "mapping, and full readable configuration passed power-cycle read-back.\n" +
-               backupLine(run) + "  Read-back backup: " + run.verified->after.backupURL.string() +
+               backupLine(run) + recordNotice(run, false) +
+               "  Read-back backup: " + run.verified->after.backupURL.string() +
                "\n  Report: " + run.verified->report.string() + "\n";
     }
     if (run.pending) {
         std::string text = head + modelName(run) + " programmed: all " +
                            std::to_string(run.pending->acknowledgedBlocks) +
                            " blocks acknowledged.\n" + backupLine(run) +
-                           "  Pending verification: " + run.record.string() + "\n";
+                           recordNotice(run, !offerVerifyCommand);
+        if (run.record.empty()) {
+            return text;
+        }
+        text += "  Pending verification: " + run.record.string() + "\n";
         if (offerVerifyCommand) {
             text += "  Power-cycle the radio with its cable attached, then verify it with:\n  " +
                     verifyCommand(run, programName) + "\n";
@@ -131,12 +148,21 @@ nlohmann::json runJSON(const RadioRun& run, const std::string& programName) {
         object["report"] = run.verified->report.string();
         object["verified_channels"] = run.verified->channels.size();
     }
+    if (run.recordFailure) {
+        object["record_error"] = run.recordFailure->text;
+    }
     if (run.failure) {
         object["failed_step"] = std::string(stepName(run.failedStep));
         object["error"] = run.failure->text;
+    }
+    if (run.exitStatus() != 0) {
         object["exit_code"] = run.exitStatus();
     }
     return object;
+}
+
+std::ostream& outcomeStream(const RadioRun& run, const Console& console) {
+    return run.exitStatus() != 0 ? *console.err : *console.out;
 }
 
 void writeJSONLine(std::ostream& out, const nlohmann::json& value) {
@@ -153,15 +179,15 @@ void printOutcomes(const std::vector<RadioRun>& runs, const Environment& environ
         if (json) {
             writeJSONLine(*console.out, runJSON(run, environment.programName));
         } else {
-            std::ostream& stream = run.failure ? *console.err : *console.out;
-            stream << outcomeText(run, environment.programName, offerVerifyCommand) << std::flush;
+            outcomeStream(run, console)
+                << outcomeText(run, environment.programName, offerVerifyCommand) << std::flush;
         }
     }
 }
 
 int exitStatusOf(const std::vector<RadioRun>& runs) {
     for (const RadioRun& run : runs) {
-        if (run.failure) {
+        if (run.exitStatus() != 0) {
             return run.exitStatus();
         }
     }

@@ -24,8 +24,14 @@ std::string outcomeText(const RadioRun& run, const std::string& programName,
 /// The run as one JSON object: "port", "model", "result" ("read", "programmed", "verified" or
 /// "failed") and what the run produced: "radio_identity", "backup", "manifest",
 /// "write_blocks_acknowledged", "pending_record", "verify_command", "after_backup", "report",
-/// "verified_channels", or "failed_step", "error" and "exit_code".
+/// "verified_channels", or "failed_step" and "error"; "record_error" when the record is not
+/// beside its backup ("pending_record" then names the fallback folder's), and "exit_code"
+/// whenever the run's status is not 0.
 nlohmann::json runJSON(const RadioRun& run, const std::string& programName);
+
+/// Where the run's outcome is printed: standard error when its status is not 0 (a failure, a
+/// record not saved where it belongs), else standard output.
+std::ostream& outcomeStream(const RadioRun& run, const Console& console);
 
 /// Writes `value` as one line of JSON with sorted keys.
 void writeJSONLine(std::ostream& out, const nlohmann::json& value);
@@ -35,7 +41,8 @@ void writeJSONLine(std::ostream& out, const nlohmann::json& value);
 void printOutcomes(const std::vector<RadioRun>& runs, const Environment& environment, bool json,
                    bool offerVerifyCommand);
 
-/// The exit status of a command over several runs: that of the first run that failed, or 0.
+/// The exit status of a command over several runs: that of the first run whose status is not 0
+/// (a failure, or a record not saved where it belongs), or 0.
 int exitStatusOf(const std::vector<RadioRun>& runs);
 
 }  // namespace ferrolink::cli

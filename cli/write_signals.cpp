@@ -5,26 +5,63 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace ferrolink::cli {
 
 namespace {
 
-constexpr std::array<int, 3> endingSignals{SIGINT, SIGTERM, SIGHUP};
+/// Every signal whose default action ends the program and that a handler can catch: those a
+/// person or another program sends (Ctrl-C, Ctrl-\, kill, a closed terminal, the user signals,
+/// timers, the real-time signals), and those the system raises for a limit (CPU time, file
+/// size) or a reader gone (a broken pipe), where the call that caused it fails instead. Not
+/// held: SIGKILL and SIGSTOP, which cannot be caught, and the signals of the program's own
+/// faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS), after which it cannot go
+/// on safely. The stop signals (Ctrl-Z) only pause it.
+const std::vector<int>& endingSignals() {
+    static const std::vector<int> signals = [] {
+        std::vector<int> list{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
+                              SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+#ifdef SIGPOLL
+        list.push_back(SIGPOLL);
+#elif defined(SIGIO)
+        list.push_back(SIGIO);
+#endif
+#ifdef SIGSTKFLT
+        list.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+        list.push_back(SIGPWR);
+#endif
+#ifdef SIGLOST
+        list.push_back(SIGLOST);
+#endif
+#ifdef SIGEMT
+        list.push_back(SIGEMT);
+#endif
+#ifdef SIGRTMIN
+        for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+            list.push_back(signal);
+        }
+#endif
+        return list;
+    }();
+    return signals;
+}
 
 /// The state the handler reads and writes: lock-free, as a signal handler may touch only such.
 std::atomic<int> writesGoingOn{0};
 std::atomic<int> held{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-struct sigaction earlier[endingSignals.size()];
+/// The actions in place before, by signal number.
+struct sigaction earlier[NSIG];
 
 /// Before a first acknowledgement, a block is taken to need what one 200-byte block needs on the
 /// wire at 115200 baud.
@@ -65,14 +102,18 @@ WriteSignals::WriteSignals(Tell tell, int width, std::function<void(int signal)>
     sigemptyset(&action.sa_mask);
     // A system call the signal interrupts goes on, as the link expects of its reads and waits.
     action.sa_flags = SA_RESTART;
-    for (std::size_t index = 0; index < endingSignals.size(); ++index) {
-        ::sigaction(endingSignals[index], &action, &earlier[index]);
+    for (const int signal : endingSignals()) {
+        ::sigaction(signal, nullptr, &earlier[signal]);
+        // A signal the program was started to ignore (nohup, a background job) stays ignored.
+        if (earlier[signal].sa_handler != SIG_IGN) {
+            ::sigaction(signal, &action, nullptr);
+        }
     }
 }
 
 WriteSignals::~WriteSignals() {
-    for (std::size_t index = 0; index < endingSignals.size(); ++index) {
-        ::sigaction(endingSignals[index], &earlier[index], nullptr);
+    for (const int signal : endingSignals()) {
+        ::sigaction(signal, &earlier[signal], nullptr);
     }
 }
 

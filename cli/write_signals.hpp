@@ -10,11 +10,12 @@
 namespace ferrolink::cli {
 
 /// A write stopped half-way leaves a radio that does not work. While radios are being written,
-/// the signals that end the program (SIGINT, SIGTERM, SIGHUP: Ctrl-C, kill, a closed terminal)
-/// are held back: the write goes on to its end, its outcome is printed and its record saved, and
-/// only then does the program end with the status of that signal. At any other time such a
-/// signal ends the program at once, as it would without this. Once a signal is held, no further
-/// write starts and reads still going on are stopped.
+/// every signal that would end the program and can be caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+/// SIGUSR1, SIGALRM and the rest: Ctrl-C, Ctrl-\, kill, a closed terminal) is held back: the write
+/// goes on to its end, its outcome is printed and its record saved, and only then does the program
+/// end with the status of that signal. At any other time such a signal ends the program at once, as
+/// it would without this. Once a signal is held, no further write starts and reads still going on
+/// are stopped. A signal the program was started to ignore stays ignored.
 ///
 /// One at a time: it installs its handlers when made and puts the earlier ones back when it goes.
 class WriteSignals {

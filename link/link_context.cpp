@@ -10,8 +10,6 @@
 
 namespace ferrolink {
 
-namespace {
-
 std::filesystem::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         return home;
@@ -21,8 +19,6 @@ std::filesystem::path homeFolder() {
     }
     return "/";
 }
-
-}  // namespace
 
 std::filesystem::path backupFolderIn(const std::filesystem::path& home) {
     const std::filesystem::path folder = home / "Documents" / "Norix Radio Backups";

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "link/clock.hpp"
 #include "link/progress.hpp"
+#include "link/room_claims.hpp"
 #include "link/serial_port.hpp"
 
 namespace ferrolink {
@@ -23,6 +25,10 @@ struct LinkContext {
     /// Optional; the bytes free for this program in the file system holding a folder. Without
     /// it, the file system is asked.
     std::function<std::uintmax_t(const std::filesystem::path& folder)> freeSpace = {};
+    /// Optional; shared by the operations of one run that write radios at once, so that the
+    /// room each one's records need is counted with the others'. Without it, each operation
+    /// counts only its own.
+    std::shared_ptr<RoomClaims> roomClaims = {};
 
     /// Tells `progress`, if there is one.
     void report(ProgressPhase phase, int done, int total) const {
@@ -34,5 +40,8 @@ struct LinkContext {
     /// POSIX serial ports, the system clock and "$HOME/Documents/Norix Radio Backups".
     static const LinkContext& system();
 };
+
+/// The user's home folder: $HOME, or the user database's entry without it.
+std::filesystem::path homeFolder();
 
 }  // namespace ferrolink

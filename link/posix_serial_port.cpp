@@ -35,7 +35,7 @@ PosixSerialPort::PosixSerialPort(const std::string& path) {
         }
         throw NorixSerialError::openFailed(openFailureText(errno));
     }
-    if (!holdCable(fd_)) {
+    if (!holdCable(fd_, numberLock_)) {
         ::close(fd_);
         throw inUse(path);
     }
@@ -43,7 +43,7 @@ PosixSerialPort::PosixSerialPort(const std::string& path) {
 
 PosixSerialPort::~PosixSerialPort() {
     if (fd_ >= 0) {
-        releaseCable(fd_);
+        releaseCable(fd_, numberLock_);
         ::close(fd_);
     }
 }

@@ -32,6 +32,8 @@ public:
 
 private:
     int fd_ = -1;
+    /// The lock file named after the device's numbers, or -1 (link/cable_lock.hpp).
+    int numberLock_ = -1;
 };
 
 }  // namespace ferrolink

@@ -132,9 +132,11 @@ std::filesystem::path resolved(const std::string& stored, const std::filesystem:
 }  // namespace
 
 std::filesystem::path savePendingVerification(const NorixPendingVerification& pending,
-                                              const std::string& port, const LinkContext& context) {
+                                              const std::string& port, const LinkContext& context,
+                                              const std::filesystem::path& recordFolder) {
     const NorixLiveReadResult& before = pending.before;
-    const std::filesystem::path folder = before.backupURL.parent_path();
+    const std::filesystem::path folder =
+        recordFolder.empty() ? before.backupURL.parent_path() : recordFolder;
     const std::string stem = before.backupURL.stem().string();
     const std::filesystem::path targetPath = folder / (stem + "-pending-target.norixraw");
     const std::filesystem::path recordPath = folder / (stem + "-pending.json");

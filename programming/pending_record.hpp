@@ -15,10 +15,12 @@ namespace ferrolink::NorixSerialReader {
 /// paths and SHA-256 digests of that backup and of the target copy, the plan that was written as
 /// a JSON plan object, the acknowledged blocks and the physical slot order (null when absent).
 /// Both are record files: new, read-only and flushed to disk, and named only once both are
-/// complete.
+/// complete. With `folder`, they go there instead, the record still naming the backup where it
+/// is (for a record that cannot be saved beside it).
 /// Returns the record's location. Throws std::filesystem::filesystem_error or JSONEncodingError.
 std::filesystem::path savePendingVerification(const NorixPendingVerification& pending,
-                                              const std::string& port, const LinkContext& context);
+                                              const std::string& port, const LinkContext& context,
+                                              const std::filesystem::path& folder = {});
 
 /// Rebuilds the write a record saved by savePendingVerification describes, equal to the one that
 /// was saved: the backup image and the target are read back from their files and must still

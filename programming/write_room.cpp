@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -73,7 +74,7 @@ void checkRoomForRecords(const NorixLiveReadResult& before, const std::string& p
         {recordFolder, radioImageSize + recordJSONBudget},
         {backupFolder, 2 * radioImageSize + 2 * recordJSONBudget},
     };
-    std::map<dev_t, FileSystemNeed> byFileSystem;
+    std::map<std::uint64_t, FileSystemNeed> byFileSystem;
     for (const FileSystemNeed& need : needs) {
         requireNewFiles(need.folder);
         struct stat status {};
@@ -86,10 +87,18 @@ void checkRoomForRecords(const NorixLiveReadResult& before, const std::string& p
         }
         total.bytes += need.bytes;
     }
+    // The other cables of the run count with their claims, checked and claimed as one.
+    RoomClaims alone;
+    RoomClaims& claims = context.roomClaims ? *context.roomClaims : alone;
+    const std::lock_guard lock(claims.mutex);
     for (const auto& [device, need] : byFileSystem) {
-        if (freeSpaceOf(need.folder, context) < need.bytes + recordSpaceMargin) {
+        const std::uintmax_t others = claims.claimed[device];
+        if (freeSpaceOf(need.folder, context) < others + need.bytes + recordSpaceMargin) {
             fail("not enough free space for the records of the write in", need.folder, ENOSPC);
         }
+    }
+    for (const auto& [device, need] : byFileSystem) {
+        claims.claimed[device] += need.bytes;
     }
 }
 

@@ -18,7 +18,9 @@ inline constexpr std::uintmax_t recordSpaceMargin = 1024 * 1024;
 /// Checks, before anything is written to the radio on `port`, that everything the pass records
 /// after the write can be recorded: both folders can take new files (the backup folder is
 /// created if needed), their file systems have the room above, and every path that goes into a
-/// record (the port, the backup, its manifest, both folders) is text a JSON file can hold.
+/// record (the port, the backup, its manifest, both folders) is text a JSON file can hold. With
+/// the context's room claims, the room is what the other operations of the run have not claimed
+/// yet, and a check that passes claims its part.
 /// Throws what recording would have thrown: std::filesystem::filesystem_error with the
 /// platform's error and the folder (ENOSPC when the room is lacking), or JSONEncodingError.
 void checkRoomForRecords(const NorixLiveReadResult& before, const std::string& port,

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/channel_row.hpp"
 #include "ui/channel_table_model.hpp"
 #include "ui/colors.hpp"
+#include "workspace/channel_row.hpp"
 
 namespace ferrolink {
 
@@ -85,7 +85,7 @@ QWidget* ChannelDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     QWidget* editor = nullptr;
     if (column == ChannelRow::power) {
         auto* picker = new PowerPicker(parent);
-        picker->addItems({QStringLiteral("Low"), QStringLiteral("High")});
+        picker->addItems(ChannelRow::powerEntries());
         auto* self = const_cast<ChannelDelegate*>(this);
         connect(picker, &QComboBox::activated, self, [self, picker] {
             if (!picker->ended) {

@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 
 #include "ui/channel_delegate.hpp"
-#include "ui/channel_row.hpp"
 #include "ui/channel_table_model.hpp"
 #include "ui/colors.hpp"
+#include "workspace/channel_row.hpp"
 
 namespace ferrolink {
 

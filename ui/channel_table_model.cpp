@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "ui/channel_row.hpp"
 #include "ui/colors.hpp"
+#include "workspace/channel_row.hpp"
 #include "workspace/workspace_model.hpp"
 
 namespace ferrolink {

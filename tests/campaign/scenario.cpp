@@ -185,6 +185,8 @@ Scenario drawScenario(std::uint64_t seed) {
     scenario.steps = drawSteps(draw);
     scenario.faults = drawFaults(draw, scenario.model);
     scenario.channelAnnounce = draw.chance(0.5);
+    scenario.recordRefused = draw.chance(0.1);
+    scenario.fallbackRefused = scenario.recordRefused && draw.chance(0.3);
     return scenario;
 }
 
@@ -233,6 +235,10 @@ std::string describe(const Scenario& scenario) {
     }
     if (faults.identityAfterPowerCycle) {
         out << "\n  another radio after the power cycle";
+    }
+    if (scenario.recordRefused) {
+        out << "\n  the record refused by the backup folder"
+            << (scenario.fallbackRefused ? " and the fallback folder" : "");
     }
     out << "\n  port errors: open " << faults.port.openError << ", line settings "
         << faults.port.lineSettingsError << ", modem lines " << faults.port.modemLinesError

@@ -28,6 +28,10 @@ struct Scenario {
     sim::FaultPlan faults;
     /// Channel Announce of the write.
     bool channelAnnounce = false;
+    /// After the write, the backup folder refuses its record (filled up meanwhile), and so does
+    /// the fallback folder.
+    bool recordRefused = false;
+    bool fallbackRefused = false;
 };
 
 Scenario drawScenario(std::uint64_t seed);

@@ -4,11 +4,13 @@
 #include <functional>
 #include <optional>
 
+#include "cli/radio_run.hpp"
 #include "link/identity.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
 #include "link/radio_read.hpp"
 #include "programming/company_write.hpp"
+#include "programming/pending_record.hpp"
 #include "sim/sample_image.hpp"
 #include "sim/simulated_cable.hpp"
 #include "support/temp_folder.hpp"
@@ -115,8 +117,9 @@ private:
                     pending_.reset();  // a new read gives up the earlier write's verification
                 });
             case Step::program:
-                if (!lastRead_) {
-                    return {};  // locked until a read succeeds
+                // Locked until a read succeeds, and while a write awaits its verification.
+                if (!lastRead_ || pending_) {
+                    return {};
                 }
                 writtenIdentity_ = cable_.radio().identity();
                 return attempt([&] {
@@ -126,6 +129,7 @@ private:
                                                              : ChannelAnnounceMode::off,
                                                          context_);
                     cleanCycle_ = false;
+                    recordTheWrite();
                 });
             case Step::powerCycle:
                 powerCycle();
@@ -153,6 +157,37 @@ private:
             faults.cablePulledAt.reset();
             cleanCycle_ = !anotherRadio;
         }
+    }
+
+    /// Saves the acknowledged write's record as the command line's pass does, the folders
+    /// refusing it as the scenario says. No write completes without a record: saved, and then
+    /// giving back the very write (which the verification then takes from it, as a later run
+    /// would), or, only when every folder refused it, kept for this run alone.
+    void recordTheWrite() {
+        cli::RadioRun run(cablePath, scenario_.model);
+        run.pending = pending_;
+        cli::recordStep(run, fallback_.path(), [&](const std::filesystem::path& folder) {
+            if (folder.empty() ? scenario_.recordRefused : scenario_.fallbackRefused) {
+                throw std::filesystem::filesystem_error(
+                    "cannot create record file", folder,
+                    std::make_error_code(std::errc::no_space_on_device));
+            }
+            return savePendingVerification(*pending_, cablePath, context_, folder);
+        });
+        if (run.record.empty()) {
+            if (!scenario_.fallbackRefused) {
+                violations_.push_back("a write ended without a saved record, a folder taking it");
+            }
+            return;
+        }
+        if (scenario_.recordRefused != (run.record.parent_path() == fallback_.path())) {
+            violations_.push_back("the record went to " + run.record.string());
+        }
+        const NorixPendingVerification saved = loadPendingVerification(run.record);
+        if (saved != *pending_) {
+            violations_.push_back("the saved record does not give back the write");
+        }
+        pending_ = saved;
     }
 
     StepOutcome verify() {
@@ -184,7 +219,9 @@ private:
                     "verification passed on a radio whose identity bytes differ from the "
                     "written radio's");
             }
+            // A verified write ends the pass: the next write needs a read first.
             pending_.reset();
+            lastRead_.reset();
         } else if (cleanCycle_ && memoryMatches && recordedItsOwnIdentity) {
             violations_.push_back(
                 "an acknowledged write after a clean power cycle failed to "
@@ -212,6 +249,7 @@ private:
     const Scenario& scenario_;
     Tally& tally_;
     test_support::TempFolder backups_;
+    test_support::TempFolder fallback_;
     sim::SimulatedCable cable_;
     LinkContext context_;
     std::optional<NorixLiveReadResult> lastRead_;

@@ -51,6 +51,7 @@ CliBench::CliBench() {
                            {}};
     };
     environment_.machine.backupFolder = backupFolder_;
+    environment_.machine.fallbackFolder = fallbackFolder_;
     environment_.machine.deviceNames = [] {
         return std::vector<std::string>{"ttyUSB1", "null", "cu.SLAB_USBtoUART", "ttyS0", "ttyUSB0"};
     };

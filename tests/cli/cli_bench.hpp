@@ -57,6 +57,8 @@ public:
 
     /// The backup folder; its name has blanks, as the real one has.
     const std::filesystem::path& backups() const { return backupFolder_; }
+    /// Where a record goes that cannot be saved in the backup folder; not made in advance.
+    const std::filesystem::path& fallback() const { return fallbackFolder_; }
     const std::filesystem::path& scratch() const { return scratch_.path(); }
     /// Every regular file under the backup folder, relative to it, sorted.
     std::vector<std::string> backupFiles() const;
@@ -67,6 +69,7 @@ private:
 
     test_support::TempFolder backups_;
     std::filesystem::path backupFolder_ = backups_.path() / "Norix Radio Backups";
+    std::filesystem::path fallbackFolder_ = backups_.path() / "state" / "ferrolink";
     test_support::TempFolder scratch_;
     std::map<std::string, std::unique_ptr<sim::SimulatedCable>> cables_;
     sim::VirtualClock planClock_;

@@ -127,7 +127,10 @@ private:
 };
 
 TEST(WriteSignalsTest, ASignalDuringTheWriteWaitsForTheWriteItsRecordAndItsOutcome) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // Those a person or another program sends, and those the system raises for a reader gone or
+    // a limit reached.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+                             SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGRTMIN, SIGRTMAX}) {
         CliBench bench;
         bench.attach(usb0, RadioModel::zp5k);
         bench.setInput("\n", true);
@@ -199,6 +202,23 @@ TEST(WriteSignalsDeathTest, OutsideAWriteASignalEndsTheProgramAtOnce) {
             std::_Exit(0);
         },
         testing::KilledBySignal(SIGTERM), Not(HasSubstr("went on")));
+}
+
+TEST(WriteSignalsDeathTest, ASignalTheProgramWasStartedToIgnoreStaysIgnored) {
+    EXPECT_EXIT(
+        {
+            std::signal(SIGHUP, SIG_IGN);
+            WriteSignals signals({});
+            std::raise(SIGHUP);
+            if (signals.beginWrite()) {
+                std::raise(SIGHUP);
+                signals.endWrite();
+            }
+            signals.endIfHeld();
+            std::cerr << "went on";
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), HasSubstr("went on"));
 }
 
 TEST(WriteSignalsDeathTest, AHeldSignalEndsTheProgramWithItsStatusAfterTheWrite) {

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -5,11 +6,14 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "link/cable_lock.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/posix_serial_port.hpp"
 #include "support/child_process.hpp"
 #include "support/pty_pair.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ferrolink {
 namespace {
@@ -76,6 +80,57 @@ TEST(CableLockTest, AnotherProcessIsRefusedWhileTheCableIsHeldAndServedAfter) {
     for (const bool unprivileged : {false, true}) {
         EXPECT_EQ(openOutcomeInAnotherProcess(pty.slavePath(), unprivileged), "opened")
             << "unprivileged " << unprivileged;
+    }
+}
+
+TEST(CableLockTest, EveryNodeOfOneDeviceIsOneCable) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a device node takes the superuser";
+    }
+    // Two nodes of one device, each a file of its own; a pseudo-terminal opens only through its
+    // own node, so the null device stands in for the cable.
+    test_support::TempFolder folder;
+    struct stat device {};
+    ASSERT_EQ(::stat("/dev/null", &device), 0);
+    std::vector<std::string> nodes;
+    for (const char* name : {"cable", "twin"}) {
+        nodes.push_back((folder.path() / name).string());
+        ASSERT_EQ(::mknod(nodes.back().c_str(), S_IFCHR | 0600, device.st_rdev), 0);
+    }
+
+    for (const std::size_t first : {0u, 1u}) {
+        const std::string& other = nodes[1 - first];
+        std::optional<PosixSerialPort> held(std::in_place, nodes[first]);
+        EXPECT_EQ(openOutcome(other), inUseText) << nodes[first];
+        EXPECT_EQ(openOutcomeInAnotherProcess(other, false), inUseText) << nodes[first];
+        held.reset();
+        EXPECT_EQ(openOutcome(other), "opened") << nodes[first];
+    }
+}
+
+TEST(CableLockTest, TheLockFolderIsTheFirstThatEveryUserCanCreateFilesIn) {
+    test_support::TempFolder root;
+    const auto folder = [&](const char* name, mode_t mode) {
+        const std::filesystem::path path = root.path() / name;
+        std::filesystem::create_directory(path);
+        ::chmod(path.c_str(), mode);
+        return path;
+    };
+    const auto missing = root.path() / "missing";
+    const auto ownerOnly = folder("owner-only", 0755);
+    const auto notSticky = folder("not-sticky", 0777);
+    const auto shared = folder("shared", 01777);
+    const auto alsoShared = folder("also-shared", 01777);
+    const struct {
+        std::vector<std::filesystem::path> candidates;
+        std::filesystem::path chosen;
+    } cases[] = {
+        {{missing, ownerOnly, notSticky, shared, alsoShared}, shared},
+        {{alsoShared, shared}, alsoShared},
+        {{missing, ownerOnly, notSticky}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cableLockFolder(c.candidates), c.chosen);
     }
 }
 

@@ -18,9 +18,9 @@
 #include "support/file_contents.hpp"
 #include "support/temp_folder.hpp"
 #include "support/window_fixture.hpp"
-#include "ui/channel_row.hpp"
 #include "ui/channel_table_model.hpp"
 #include "ui/plan_issues_list.hpp"
+#include "workspace/channel_row.hpp"
 
 namespace ferrolink {
 namespace {

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "support/window_fixture.hpp"
-#include "ui/channel_row.hpp"
 #include "ui/channel_table.hpp"
 #include "ui/plan_issues_list.hpp"
+#include "workspace/channel_row.hpp"
 
 namespace ferrolink {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/channel_row.hpp"
+#include "workspace/channel_row.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/channel_row.hpp"
+#include "workspace/channel_row.hpp"
 
 #include <array>
 
@@ -26,6 +26,10 @@ constexpr std::array<ColumnInfo, ChannelRow::columnCount> columns{{
     {"SCAN", 32, ""},
 }};
 
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 bool valid(int column) {
     return column >= 0 && column < ChannelRow::columnCount;
 }
@@ -42,6 +46,10 @@ int ChannelRow::width(int column) {
 
 QString ChannelRow::placeholder(int column) {
     return valid(column) ? QString::fromLatin1(columns[column].placeholder) : QString();
+}
+
+QStringList ChannelRow::powerEntries() {
+    return {fromView(rawValue(PowerLevel::low)), fromView(rawValue(PowerLevel::high))};
 }
 
 QString ChannelRow::digitalNote() {
@@ -78,15 +86,13 @@ QString ChannelRow::text(const Channel& channel, int column, const QLocale& loca
         case txMHz:
             return formatFrequency(channel.txMHz, locale);
         case mode:
-            return channel.mode == ChannelMode::digital ? QStringLiteral("Digital")
-                                                        : QStringLiteral("Analog");
+            return fromView(rawValue(channel.mode));
         case rxSignal:
             return showsSignalling(channel) ? QString::fromStdString(channel.rxTone) : QString();
         case txSignal:
             return showsSignalling(channel) ? QString::fromStdString(channel.txTone) : QString();
         case power:
-            return channel.power == PowerLevel::low ? QStringLiteral("Low")
-                                                    : QStringLiteral("High");
+            return fromView(rawValue(channel.power));
         default:
             return {};
     }

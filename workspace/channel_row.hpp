@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -35,6 +36,9 @@ struct ChannelRow {
     /// What an empty text cell shows: "Name", "RX MHz", "TX MHz", "RX signaling", "TX
     /// signaling"; empty for the other cells.
     static QString placeholder(int column);
+    /// The entries of the power cell's picker, "Low" and "High": an entry's index is the value
+    /// `edited()` takes for the power cell.
+    static QStringList powerEntries();
     /// "Model DMR fields preserved": what a digital channel shows across both signalling cells.
     static QString digitalNote();
 
