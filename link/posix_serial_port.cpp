@@ -19,9 +19,13 @@ namespace ferrolink {
 namespace {
 
 /// The error of a cable that another open holds, naming the processes that hold it where they
-/// can be found; this process's own opens are not another program's.
+/// can be found; this process's own opens are not another program's. A device that many
+/// processes have open (a node of a shared device) names no one: such a list would not tell the
+/// technician which program to close.
 NorixSerialError inUse(const std::string& path) {
-    return NorixSerialError::cableInUse(holderText(cableHolders(path, {"/", ::getpid()})));
+    constexpr std::size_t mostNamed = 3;
+    const auto holders = cableHolders(path, {"/", ::getpid()});
+    return NorixSerialError::cableInUse(holders.size() <= mostNamed ? holderText(holders) : "");
 }
 
 }  // namespace
