@@ -15,6 +15,8 @@ void addPortsCommand(CLI::App& app, Environment& environment, Action& action);
 void addReadCommand(CLI::App& app, Environment& environment, Action& action);
 /// program: read, write the company configuration, power cycle, verify, on each cable.
 void addProgramCommand(CLI::App& app, Environment& environment, Action& action);
+/// restore: write a radio's backup back into it, power cycle, verify.
+void addRestoreCommand(CLI::App& app, Environment& environment, Action& action);
 /// verify: verify a saved write after the power cycle.
 void addVerifyCommand(CLI::App& app, Environment& environment, Action& action);
 /// plan validate|convert|standard: the plan files.

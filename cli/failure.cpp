@@ -10,6 +10,7 @@
 #include "formats/plan_decoding_error.hpp"
 #include "formats/rcd_error.hpp"
 #include "link/norix_serial_error.hpp"
+#include "programming/backup_file_error.hpp"
 #include "programming/pending_record_error.hpp"
 #include "records/input_file_error.hpp"
 
@@ -77,6 +78,7 @@ const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
         {ExitCode::outputLost,
          "the work was done, but standard output or standard error could not be written; what "
          "was printed there is lost"},
+        {ExitCode::notConfirmed, "the restore was not confirmed; nothing was written"},
     };
     return meanings;
 }
@@ -108,6 +110,8 @@ Failure failureOf(std::exception_ptr error) {
     } catch (const PlanDecodingError& e) {
         return {ExitCode::invalidFile, e.what()};
     } catch (const PendingRecordError& e) {
+        return {ExitCode::invalidFile, e.what()};
+    } catch (const BackupFileError& e) {
         return {ExitCode::invalidFile, e.what()};
     } catch (const records::InputFileError& e) {
         return {ExitCode::invalidFile, e.what()};

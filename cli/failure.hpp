@@ -39,6 +39,8 @@ enum class ExitCode : int {
     /// The command did its work, but standard output or standard error could not be written:
     /// what it printed there (a record's path, the command that verifies it) is lost.
     outputLost = 11,
+    /// The technician did not confirm the restore at the terminal. Nothing was sent to a radio.
+    notConfirmed = 12,
 };
 
 /// The exit statuses with what each means, in number order, for the help and the tests.

@@ -32,12 +32,12 @@ std::string joinedPorts(const std::vector<const RadioRun*>& runs) {
 /// Reads and writes one radio. With `signals`, a held signal stops the read, keeps the write
 /// from starting, or waits for the write and its record to end; `tell`, when given, tells the
 /// technician so in place of the signals' own way.
-void guardedReadAndWrite(RadioRun& run, const Cable& cable, ChannelAnnounceMode channelAnnounce,
+void guardedReadAndWrite(RadioRun& run, const Cable& cable, const RadioWrite& write,
                          const LinkContext& link, WriteSignals* signals,
                          const WriteSignals::Tell& tell) {
     if (signals == nullptr) {
         readStep(run, link);
-        writeStep(run, channelAnnounce, link, cable.fallbackFolder);
+        writeStep(run, write, link, cable.fallbackFolder);
         return;
     }
     LinkContext reading = link;
@@ -54,7 +54,7 @@ void guardedReadAndWrite(RadioRun& run, const Cable& cable, ChannelAnnounceMode 
     }
     LinkContext writing = link;
     writing.progress = signals->tellingHeldSignal(link.progress, *link.clock, tell);
-    writeStep(run, channelAnnounce, writing, cable.fallbackFolder);
+    writeStep(run, write, writing, cable.fallbackFolder);
     signals->endWrite();
 }
 
@@ -64,10 +64,20 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
                 ChannelAnnounceMode channelAnnounce, bool json, const Machine& machine,
                 const Environment& environment, const PowerCycle& powerCycle,
                 WriteSignals* signals) {
+    return writePass(cables, model, companyWrite(channelAnnounce), {}, json, machine, environment,
+                     powerCycle, signals);
+}
+
+int writePass(const std::vector<Cable>& cables, RadioModel model, const RadioWrite& write,
+              const std::function<void(RadioRun&)>& prepare, bool json, const Machine& machine,
+              const Environment& environment, const PowerCycle& powerCycle, WriteSignals* signals) {
     const Console& console = environment.console;
     std::vector<RadioRun> runs;
     for (const Cable& cable : cables) {
         runs.emplace_back(cable.port, model);
+        if (prepare) {
+            prepare(runs.back());
+        }
     }
 
     {
@@ -78,7 +88,7 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
             tell = [&board](const std::string& text) { board.note(text); };
         }
         onEveryCable(cables, machine, board, [&](std::size_t index, const LinkContext& link) {
-            guardedReadAndWrite(runs[index], cables[index], channelAnnounce, link, signals, tell);
+            guardedReadAndWrite(runs[index], cables[index], write, link, signals, tell);
             board.finish(index, runs[index].failed() ? "Failed" : "Written");
         });
     }

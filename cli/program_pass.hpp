@@ -32,6 +32,13 @@ int programPass(const std::vector<Cable>& cables, RadioModel model,
                 const Environment& environment, const PowerCycle& powerCycle,
                 WriteSignals* signals = nullptr);
 
+/// The same pass with another write in place of the company configuration's (a restore's);
+/// `prepare` sets up each cable's run before its read.
+int writePass(const std::vector<Cable>& cables, RadioModel model, const RadioWrite& write,
+              const std::function<void(RadioRun&)>& prepare, bool json, const Machine& machine,
+              const Environment& environment, const PowerCycle& powerCycle,
+              WriteSignals* signals = nullptr);
+
 /// The power cycle of a technician at a terminal: asks on the controlling terminal (standard error
 /// without one) for the radios to be power-cycled, discards what was typed before the question,
 /// and waits for Enter on standard input. Not available without a terminal there.

@@ -43,7 +43,12 @@ void readStep(RadioRun& run, const LinkContext& link) {
     std::string otherModel;
     attempt(run, Step::read, [&] {
         try {
-            run.before = NorixSerialReader::readRadio(run.port, run.model, link);
+            // A restore reads a radio whatever its image holds: a stopped write may have left it
+            // undecodable.
+            run.before = NorixSerialReader::readRadio(
+                run.port, run.model, link,
+                run.restoring.empty() ? NorixSerialReader::ImageCheck::radioImage
+                                      : NorixSerialReader::ImageCheck::none);
         } catch (const NorixSerialError& error) {
             if (error.kind() == NorixSerialError::Kind::wrongModel) {
                 otherModel = error.detectedModel();
@@ -51,19 +56,25 @@ void readStep(RadioRun& run, const LinkContext& link) {
             throw;
         }
     });
-    // The radio's own text names what it is; the command line also says how to choose it.
-    if (run.failure && run.failedStep == Step::read && !otherModel.empty()) {
+    // The radio's own text names what it is; the command line also says how to choose it. A
+    // restore's model is its backup's.
+    if (run.failure && run.failedStep == Step::read && !otherModel.empty() &&
+        run.restoring.empty()) {
         run.failure->text += " It identifies as a " + otherModel +
                              ": run the command again with --model " + otherModel + ".";
     }
 }
 
-void writeStep(RadioRun& run, ChannelAnnounceMode channelAnnounce, const LinkContext& link,
+RadioWrite companyWrite(ChannelAnnounceMode channelAnnounce) {
+    return [channelAnnounce](const std::string& port, const NorixLiveReadResult& before,
+                             const LinkContext& link) {
+        return NorixSerialReader::writeCompanyConfiguration(port, before, channelAnnounce, link);
+    };
+}
+
+void writeStep(RadioRun& run, const RadioWrite& write, const LinkContext& link,
                const std::filesystem::path& fallbackFolder) {
-    attempt(run, Step::write, [&] {
-        run.pending = NorixSerialReader::writeCompanyConfiguration(run.port, run.before.value(),
-                                                                   channelAnnounce, link);
-    });
+    attempt(run, Step::write, [&] { run.pending = write(run.port, run.before.value(), link); });
     if (run.failure) {
         return;
     }

@@ -40,6 +40,9 @@ struct RadioRun {
     std::optional<NorixSerialReader::VerifiedWrite> verified;
     std::optional<Failure> failure;
     Step failedStep = Step::read;
+    /// The backup image a restore writes back; empty when the run writes the company
+    /// configuration.
+    std::filesystem::path restoring = {};
 
     bool failed() const { return failure.has_value(); }
     /// Written, not yet verified, nothing failed.
@@ -59,11 +62,18 @@ using RecordSaver = std::function<std::filesystem::path(const std::filesystem::p
 /// The pass's steps. Each one runs only if nothing has failed yet, and notes its result or its
 /// failure in `run`; none throws.
 
+/// What the write step writes into the radio `before` has just read on `port`.
+using RadioWrite = std::function<NorixPendingVerification(
+    const std::string& port, const NorixLiveReadResult& before, const LinkContext& link)>;
+
+/// The company configuration with the Channel Announce setting `channelAnnounce`.
+RadioWrite companyWrite(ChannelAnnounceMode channelAnnounce);
+
 /// Reads the radio and stores its backup.
 void readStep(RadioRun& run, const LinkContext& link);
-/// Writes the company configuration to the radio that was read, then saves the write awaiting
-/// verification beside the backup (recordStep, with `fallbackFolder`).
-void writeStep(RadioRun& run, ChannelAnnounceMode channelAnnounce, const LinkContext& link,
+/// Writes `write` to the radio that was read, then saves the write awaiting verification beside
+/// the backup (recordStep, with `fallbackFolder`).
+void writeStep(RadioRun& run, const RadioWrite& write, const LinkContext& link,
                const std::filesystem::path& fallbackFolder);
 /// Saves the record of a completed write with `save` where it belongs. When that fails, notes why
 /// in `recordFailure` and saves it into `fallbackFolder` (created if needed) instead, unless that

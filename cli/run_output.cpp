@@ -24,12 +24,23 @@ std::string indented(std::string_view text, std::string_view by = "  ") {
     return result;
 }
 
+/// The run writes a backup back rather than the company configuration.
+bool restores(const RadioRun& run) {
+    return !run.restoring.empty() ||
+           (run.pending && run.pending->writeKind() == WriteKind::restore);
+}
+
+/// "programmed" or "restored".
+std::string_view written(const RadioRun& run) {
+    return restores(run) ? "restored" : "programmed";
+}
+
 std::string failureHeadline(const RadioRun& run) {
     switch (run.failedStep) {
         case Step::read:
             return modelName(run) + " read stopped safely. No write was attempted.";
         case Step::write:
-            return "Company programming stopped.";
+            return restores(run) ? "Restore stopped." : "Company programming stopped.";
         case Step::verify:
             return modelName(run) + " verification did not complete.";
     }
@@ -37,12 +48,19 @@ std::string failureHeadline(const RadioRun& run) {
 }
 
 /// The line that names the backup taken before the write, the one to restore the radio from;
-/// empty before the read has stored it.
-std::string backupLine(const RadioRun& run) {
+/// empty before the read has stored it. After a failure, the command that restores it follows
+/// (for a restore, the command that restores its own backup again).
+std::string backupLine(const RadioRun& run, const std::string& programName) {
     if (!run.before || (run.failure && run.failedStep == Step::read)) {
         return {};
     }
-    return "  Backup before the write: " + run.before->backupURL.string() + "\n";
+    std::string text = "  Backup before the write: " + run.before->backupURL.string() + "\n";
+    if (run.failure) {
+        const std::filesystem::path& backup =
+            run.restoring.empty() ? run.before->backupURL : run.restoring;
+        text += "  Restore it with: " + laterRestoreCommand(backup, run.port, programName) + "\n";
+    }
+    return text;
 }
 
 /// Where the record of the write went when it could not be saved beside its backup, and why;
@@ -68,7 +86,7 @@ std::string resultName(const RadioRun& run) {
     if (run.verified) {
         return "verified";
     }
-    return run.pending ? "programmed" : "read";
+    return run.pending ? std::string(written(run)) : "read";
 }
 
 }  // namespace
@@ -82,7 +100,7 @@ std::string outcomeText(const RadioRun& run, const std::string& programName,
     const std::string head = run.port + ": ";
     if (run.failure) {
         std::string text = head + failureHeadline(run) + "\n" + indented(run.failure->text) +
-                           backupLine(run) + recordNotice(run, false);
+                           backupLine(run, programName) + recordNotice(run, false);
         if (run.failedStep == Step::verify && !run.record.empty()) {
             text +=
                 "  Pending write still needs verification. Power-cycle the radio again, "
@@ -91,18 +109,27 @@ std::string outcomeText(const RadioRun& run, const std::string& programName,
         }
         return text;
     }
+    if (run.verified && restores(run)) {
+        return head + modelName(run) + " restore verified.\n  Restored " +
+               std::to_string(run.pending->acknowledgedBlocks) + " blocks from " +
+               run.pending->restoredBackup.string() +
+               "; channels and full readable configuration passed power-cycle read-back.\n" +
+               backupLine(run, programName) +
+               "  Read-back backup: " + run.verified->after.backupURL.string() +
+               "\n  Report: " + run.verified->report.string() + "\n";
+    }
     if (run.verified) {
         return head + modelName(run) +
                " programming verified.\n  Programmed 630 blocks; channels, zones, selector "
                "mapping, and full readable configuration passed power-cycle read-back.\n" +
-               backupLine(run) + recordNotice(run, false) +
+               backupLine(run, programName) + recordNotice(run, false) +
                "  Read-back backup: " + run.verified->after.backupURL.string() +
                "\n  Report: " + run.verified->report.string() + "\n";
     }
     if (run.pending) {
-        std::string text = head + modelName(run) + " programmed: all " +
+        std::string text = head + modelName(run) + " " + std::string(written(run)) + ": all " +
                            std::to_string(run.pending->acknowledgedBlocks) +
-                           " blocks acknowledged.\n" + backupLine(run) +
+                           " blocks acknowledged.\n" + backupLine(run, programName) +
                            recordNotice(run, !offerVerifyCommand);
         if (run.record.empty()) {
             return text;
@@ -136,6 +163,10 @@ nlohmann::json runJSON(const RadioRun& run, const std::string& programName) {
     }
     if (run.pending) {
         object["write_blocks_acknowledged"] = run.pending->acknowledgedBlocks;
+    }
+    if (restores(run)) {
+        object["restored_backup"] =
+            (run.restoring.empty() ? run.pending->restoredBackup : run.restoring).string();
     }
     if (!run.record.empty()) {
         object["pending_record"] = run.record.string();

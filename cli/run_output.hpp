@@ -21,8 +21,9 @@ std::string verifyCommand(const RadioRun& run, const std::string& programName);
 std::string outcomeText(const RadioRun& run, const std::string& programName,
                         bool offerVerifyCommand);
 
-/// The run as one JSON object: "port", "model", "result" ("read", "programmed", "verified" or
-/// "failed") and what the run produced: "radio_identity", "backup", "manifest",
+/// The run as one JSON object: "port", "model", "result" ("read", "programmed", "restored",
+/// "verified" or "failed") and what the run produced: "radio_identity", "backup", "manifest",
+/// "restored_backup" (a restore's),
 /// "write_blocks_acknowledged", "pending_record", "verify_command", "after_backup", "report",
 /// "verified_channels", or "failed_step" and "error"; "record_error" when the record is not
 /// beside its backup ("pending_record" then names the fallback folder's), and "exit_code"

@@ -67,6 +67,16 @@ NorixSerialError NorixSerialError::differentRadio(const std::string& writtenIden
             writtenIdentity, identity};
 }
 
+NorixSerialError NorixSerialError::otherRadioThanBackup(const std::string& backupIdentity,
+                                                        const std::string& identity) {
+    return {Kind::wrongModel,
+            "The radio on this cable (" + identity +
+                ") is not the radio the backup was taken from (" + backupIdentity +
+                "). It was read and backed up but not changed. A backup is restored only to its "
+                "own radio.",
+            backupIdentity, identity};
+}
+
 NorixSerialError NorixSerialError::blockReadFailed(std::int64_t address) {
     return {Kind::blockReadFailed,
             "The radio stopped responding while reading address " + formatAddress(address) +

@@ -35,6 +35,9 @@ public:
     /// A wrongModel of its own: the verification read found another radio than the one written.
     static NorixSerialError differentRadio(const std::string& writtenIdentity,
                                            const std::string& identity);
+    /// The radio on the cable is not the one a backup to be restored was taken from.
+    static NorixSerialError otherRadioThanBackup(const std::string& backupIdentity,
+                                                 const std::string& identity);
     static NorixSerialError blockReadFailed(std::int64_t address);
     static NorixSerialError writePreparationFailed(const std::string& text);
     static NorixSerialError writeBlockFailed(std::int64_t address, const std::string& text);

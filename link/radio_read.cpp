@@ -90,7 +90,7 @@ void checkImage(const Bytes& image, RadioModel model) {
     (void)RCDDocument(image, model);
 }
 
-ImageRead readImage(const std::string& port, RadioModel requestedModel,
+ImageRead readImage(const std::string& port, RadioModel requestedModel, ImageCheck check,
                     const LinkContext& context) {
     const std::vector<std::uint32_t> plan = readAddresses(requestedModel);
     const int total = static_cast<int>(plan.size());
@@ -123,7 +123,9 @@ ImageRead readImage(const std::string& port, RadioModel requestedModel,
         context.report(ProgressPhase::reading, static_cast<int>(read.addresses.size()), total);
     }
 
-    checkImage(read.image, requestedModel);
+    if (check == ImageCheck::radioImage) {
+        checkImage(read.image, requestedModel);
+    }
     context.report(ProgressPhase::closing, total, total);
     session.closingHandshake(closingReplySeconds);
     return read;
@@ -132,8 +134,8 @@ ImageRead readImage(const std::string& port, RadioModel requestedModel,
 }  // namespace
 
 NorixLiveReadResult readRadio(const std::string& port, RadioModel requestedModel,
-                              const LinkContext& context) {
-    ImageRead read = readImage(port, requestedModel, context);  // the port is closed here
+                              const LinkContext& context, ImageCheck check) {
+    ImageRead read = readImage(port, requestedModel, check, context);  // the port is closed here
     return saveBackup(read.image, read.identity, port, read.addresses, requestedModel, context);
 }
 

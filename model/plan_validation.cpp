@@ -21,24 +21,36 @@ bool isShortASCII(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> validationIssues(const std::vector<Channel>& channels) {
-    std::vector<std::string> issues;
+std::vector<PlanIssue> planIssues(const std::vector<Channel>& channels) {
+    using Field = PlanIssue::Field;
+    std::vector<PlanIssue> issues;
     for (const Channel& channel : channels) {
         const std::string key = channel.rcdKey();
+        const auto add = [&](Field field, const char* problem) {
+            issues.push_back({key, field, key + ": " + problem});
+        };
         if (!withinBand(channel.rxMHz)) {
-            issues.push_back(key + ": receive frequency is outside 400\u2013500 MHz.");
+            add(Field::rxMHz, "receive frequency is outside 400\u2013500 MHz.");
         }
         if (!withinBand(channel.txMHz)) {
-            issues.push_back(key + ": transmit frequency is outside 400\u2013500 MHz.");
+            add(Field::txMHz, "transmit frequency is outside 400\u2013500 MHz.");
         }
         if (trimmedWhitespace(channel.name).empty()) {
-            issues.push_back(key + ": channel name is empty.");
+            add(Field::name, "channel name is empty.");
         }
         if (!isShortASCII(channel.name)) {
-            issues.push_back(key + ": name must be 31 or fewer ASCII characters.");
+            add(Field::name, "name must be 31 or fewer ASCII characters.");
         }
     }
     return issues;
+}
+
+std::vector<std::string> validationIssues(const std::vector<Channel>& channels) {
+    std::vector<std::string> texts;
+    for (PlanIssue& issue : planIssues(channels)) {
+        texts.push_back(std::move(issue.text));
+    }
+    return texts;
 }
 
 }  // namespace ferrolink

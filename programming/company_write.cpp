@@ -49,13 +49,18 @@ NorixPendingVerification writeCompanyConfiguration(const std::string& port,
                                                    ChannelAnnounceMode channelAnnounce,
                                                    const LinkContext& context) {
     CompanyTarget target = buildCompanyTarget(before, channelAnnounce, context.clock->wallTime());
+    return writeTarget(port, before, std::move(target.image), std::move(target.channels), context);
+}
+
+NorixPendingVerification writeTarget(const std::string& port, const NorixLiveReadResult& before,
+                                     Bytes target, std::vector<Channel> channels,
+                                     const LinkContext& context) {
     // A write that cannot be recorded must not start: the radio stays untouched.
     checkRoomForRecords(before, port, context);
     const int acknowledged =
-        programRadio(before.model, port, target.image, before.radioIdentity, context);
-    auto layout = RCDCodec::physicalChannelLayout(target.image);
-    return {before, std::move(target.image), std::move(target.channels), acknowledged,
-            std::move(layout)};
+        programRadio(before.model, port, target, before.radioIdentity, context);
+    auto layout = RCDCodec::physicalChannelLayout(target);
+    return {before, std::move(target), std::move(channels), acknowledged, std::move(layout)};
 }
 
 VerifiedWrite verifyCompanyWrite(const std::string& port, const NorixPendingVerification& pending,
@@ -70,7 +75,7 @@ VerifiedWrite verifyCompanyWrite(const std::string& port, const NorixPendingVeri
     auto channels = verifyReadBack(pending, after.rawData);
     auto report =
         saveProgramReport(pending.before, after, pending.target, pending.acknowledgedBlocks,
-                          static_cast<int>(channels.size()), context);
+                          static_cast<int>(channels.size()), context, pending.writeKind());
     return {std::move(after), std::move(channels), std::move(report)};
 }
 

@@ -26,6 +26,15 @@ NorixPendingVerification writeCompanyConfiguration(const std::string& port,
                                                    ChannelAnnounceMode channelAnnounce,
                                                    const LinkContext& context);
 
+/// The write both the company write and a restore end in: checks that the write's records can be
+/// saved (checkRoomForRecords), then writes the finished `target` into the radio that `before`
+/// read with the block writing of its model, the radio still reporting `before.radioIdentity`.
+/// Returns the write awaiting its power-cycle verification, with `channels` and the physical
+/// slot order of the target. Throws what the check and the block writing throw.
+NorixPendingVerification writeTarget(const std::string& port, const NorixLiveReadResult& before,
+                                     Bytes target, std::vector<Channel> channels,
+                                     const LinkContext& context);
+
 /// A write that passed its power-cycle verification.
 struct VerifiedWrite {
     /// The read-back, stored as a backup of its own.
@@ -40,7 +49,8 @@ struct VerifiedWrite {
 
 /// Reads the power-cycled radio on `port` back (with its own backup), checks that it is the radio
 /// that was written (its identity), then its channels, the written configuration bytes and the
-/// slot order against `pending`, and saves the program report. Throws the read's errors,
+/// slot order against `pending`, and saves the program report (a restore's report when `pending`
+/// is a restore). Throws the read's errors,
 /// NorixSerialError::differentRadio naming both identities, NorixSerialError::readBackMismatch
 /// with the first messages of the first check that failed, or the report's file errors.
 VerifiedWrite verifyCompanyWrite(const std::string& port, const NorixPendingVerification& pending,

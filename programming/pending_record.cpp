@@ -164,6 +164,10 @@ std::filesystem::path savePendingVerification(const NorixPendingVerification& pe
         {"verification_result", "pending"},
     };
     putIdentity(record, before.identity());
+    record["write_kind"] = std::string(reportWord(pending.writeKind()));
+    if (!pending.restoredBackup.empty()) {
+        record["restored_backup"] = pending.restoredBackup.string();
+    }
     const std::string recordText = norixJSON(record);
 
     writeRecordFiles({{targetPath, pending.target}, {recordPath, recordText}});
@@ -207,6 +211,13 @@ NorixPendingVerification loadPendingVerification(const std::filesystem::path& re
     pending.channels = std::move(plan.channels);
     pending.acknowledgedBlocks = reader.integer("write_blocks_acknowledged");
     pending.expectedPhysicalLayout = reader.optionalTexts("expected_physical_layout");
+    // Records of the company write made before restores existed hold neither key.
+    if (document.contains("restored_backup")) {
+        pending.restoredBackup = resolved(reader.text("restored_backup"), folder);
+        if (pending.restoredBackup.empty()) {
+            throw PendingRecordError::malformed(record, "restored_backup");
+        }
+    }
     const std::string beforeDigest = reader.text("before_sha256");
     std::filesystem::path targetPath = resolved(reader.text("program_target"), folder);
     const std::string targetDigest = reader.text("program_target_sha256");

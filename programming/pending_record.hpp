@@ -13,7 +13,9 @@ namespace ferrolink::NorixSerialReader {
 /// after it, "<backup stem>-pending-target.norixraw" holds the target exactly as written and
 /// "<backup stem>-pending.json" the record (sorted keys): the model, the identity, the port, the
 /// paths and SHA-256 digests of that backup and of the target copy, the plan that was written as
-/// a JSON plan object, the acknowledged blocks and the physical slot order (null when absent).
+/// a JSON plan object, the acknowledged blocks, the physical slot order (null when absent), the
+/// kind of write ("write_kind": "Program" or "Restore") and, for a restore, the backup image it
+/// wrote back ("restored_backup").
 /// Both are record files: new, read-only and flushed to disk, and named only once both are
 /// complete. With `folder`, they go there instead, the record still naming the backup where it
 /// is (for a record that cannot be saved beside it).

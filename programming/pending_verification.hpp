@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "formats/byte_buffer.hpp"
 #include "link/live_read_result.hpp"
 #include "model/channel.hpp"
+#include "programming/write_kind.hpp"
 
 namespace ferrolink {
 
@@ -21,6 +23,12 @@ struct NorixPendingVerification {
     int acknowledgedBlocks = 0;
     /// Slot keys of `target` in physical record order; without it the slot order is not checked.
     std::optional<std::vector<std::string>> expectedPhysicalLayout;
+    /// The backup image a restore wrote back; empty for the company write.
+    std::filesystem::path restoredBackup = {};
+
+    WriteKind writeKind() const {
+        return restoredBackup.empty() ? WriteKind::program : WriteKind::restore;
+    }
 
     bool operator==(const NorixPendingVerification&) const = default;
 };

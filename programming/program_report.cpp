@@ -14,12 +14,12 @@ namespace ferrolink::NorixSerialReader {
 std::filesystem::path saveProgramReport(const NorixLiveReadResult& before,
                                         const NorixLiveReadResult& after, const Bytes& target,
                                         int acknowledgedBlocks, int verifiedChannels,
-                                        const LinkContext& context) {
+                                        const LinkContext& context, WriteKind kind) {
     const std::filesystem::path& folder = context.backupFolder;
     createRecordFolder(folder);
     const WallTime now = context.clock->wallTime();
-    const std::string stem =
-        std::string(rawValue(before.model)) + "-Program-" + localFileStamp(now);
+    const std::string stem = std::string(rawValue(before.model)) + "-" +
+                             std::string(reportWord(kind)) + "-" + localFileStamp(now);
     const std::filesystem::path targetPath = folder / (stem + "-target.norixraw");
     const std::filesystem::path reportPath = folder / (stem + "-verified.json");
 

@@ -25,4 +25,10 @@ std::string laterVerifyCommand(const std::filesystem::path& record, std::string_
            shellQuoted(port);
 }
 
+std::string laterRestoreCommand(const std::filesystem::path& backup, std::string_view port,
+                                std::string_view program) {
+    return shellQuoted(program) + " restore " + shellQuoted(backup.string()) + " --port " +
+           shellQuoted(port);
+}
+
 }  // namespace ferrolink

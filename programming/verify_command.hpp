@@ -15,4 +15,9 @@ std::string shellQuoted(std::string_view text);
 std::string laterVerifyCommand(const std::filesystem::path& record, std::string_view port,
                                std::string_view program = "ferrolink-cli");
 
+/// The command line that restores the radio on the cable `port` from the backup `backup`:
+/// "ferrolink-cli restore BACKUP --port PORT", each argument one shell word.
+std::string laterRestoreCommand(const std::filesystem::path& backup, std::string_view port,
+                                std::string_view program = "ferrolink-cli");
+
 }  // namespace ferrolink

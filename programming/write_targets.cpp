@@ -38,18 +38,23 @@ void stampTimestamp(Bytes& image, WallTime now) {
 
 }  // namespace
 
-Bytes makeTargetOverWriteBaseline(RadioModel model, const Bytes& baseline, const Bytes& masterRead,
-                                  const std::optional<Bytes>& preservingTargetSettings,
-                                  ChannelAnnounceMode channelAnnounce, WallTime now) {
-    if (baseline.size() != radioImageSize || masterRead.size() != radioImageSize) {
+Bytes withUnreadBytesFrom(const Bytes& baseline, const Bytes& readable, RadioModel model) {
+    if (baseline.size() != radioImageSize || readable.size() != radioImageSize) {
         throw NorixSerialError::invalidRadioImage();
     }
-    Bytes target = baseline;
+    Bytes merged = baseline;
     for (const auto& range : radioProfile(model).readRanges) {
         const auto first = static_cast<std::ptrdiff_t>(range.first);
         const auto end = static_cast<std::ptrdiff_t>(range.last + readBlockSize);
-        std::copy(masterRead.begin() + first, masterRead.begin() + end, target.begin() + first);
+        std::copy(readable.begin() + first, readable.begin() + end, merged.begin() + first);
     }
+    return merged;
+}
+
+Bytes makeTargetOverWriteBaseline(RadioModel model, const Bytes& baseline, const Bytes& masterRead,
+                                  const std::optional<Bytes>& preservingTargetSettings,
+                                  ChannelAnnounceMode channelAnnounce, WallTime now) {
+    Bytes target = withUnreadBytesFrom(baseline, masterRead, model);
     if (channelAnnounce == ChannelAnnounceMode::preserve && preservingTargetSettings &&
         preservingTargetSettings->size() >= announceEnd) {
         const auto from = preservingTargetSettings->begin() +

@@ -10,6 +10,11 @@
 
 namespace ferrolink::NorixSerialReader {
 
+/// `readable` in every block a read of `model` returns, `baseline` in the bytes no read of it
+/// ever returns (a ZP5Ki's four gap ranges; none for a ZP5K). Both must be 130,000 bytes: throws
+/// NorixSerialError::invalidRadioImage otherwise.
+Bytes withUnreadBytesFrom(const Bytes& baseline, const Bytes& readable, RadioModel model);
+
 /// The target of a model whose read leaves gaps, before the company plan is encoded into it: the
 /// master's bytes wherever `model` can be read, the captured write baseline's in the ranges it
 /// cannot, the Channel Announce setting (Preserve takes the target radio's own bytes when its

@@ -82,7 +82,7 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, WindowActions& actio
                        " border-radius: 4px; }"
                        " QPushButton#planSummary:focus { border-color: palette(highlight); }"));
     connect(summary_, &QPushButton::clicked, this, [this] {
-        PlanIssuesList::open(ferrolink::planSummary(workspace_.values()).issues, *table_, window());
+        PlanIssuesList::open(ferrolink::planSummary(workspace_.values()), *table_, window());
     });
     origin_->setObjectName(QStringLiteral("planOrigin"));
     verify_->setObjectName(QStringLiteral("verifyButton"));

@@ -93,14 +93,13 @@ bool ChannelTable::showsNote(int row) const {
     return rowSpan(row, ChannelRow::rxSignal) == 1 && columnSpan(row, ChannelRow::rxSignal) == 2;
 }
 
-void ChannelTable::showIssue(const QString& issue) {
-    const ChannelRow::IssueCell cell = ChannelRow::cellOfIssue(issue);
-    const int row = model_->rowOfSlot(cell.slotKey);
+void ChannelTable::showIssue(const QString& slotKey, int column) {
+    const int row = model_->rowOfSlot(slotKey);
     if (row < 0) {
         return;
     }
     setFocus(Qt::OtherFocusReason);
-    moveTo(model_->index(row, cell.column));
+    moveTo(model_->index(row, column));
 }
 
 void ChannelTable::updateSpans() {

@@ -35,8 +35,9 @@ public:
     /// Whether a cell is open for editing.
     bool isEditing() const { return state() == EditingState; }
 
-    /// Makes the cell a validation issue is about the current cell and gives the table the focus.
-    void showIssue(const QString& issue);
+    /// Makes the cell of the line with `slotKey` in `column` (where a plan issue is) the current
+    /// cell and gives the table the focus.
+    void showIssue(const QString& slotKey, int column);
 
 protected:
     bool focusNextPrevChild(bool next) override;

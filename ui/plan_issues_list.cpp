@@ -12,17 +12,28 @@ namespace ferrolink {
 namespace {
 
 constexpr QSize listSize{460, 320};
+/// Item data roles: the issue's slot key and column.
+constexpr int slotRole = Qt::UserRole + 1;
+constexpr int columnRole = Qt::UserRole + 2;
 
 }  // namespace
 
-PlanIssuesList::PlanIssuesList(const QStringList& issues, ChannelTable& table, QWidget* parent)
+PlanIssuesList::PlanIssuesList(const PlanSummary& summary, ChannelTable& table, QWidget* parent)
     : QDialog(parent), table_(table), list_(new QListWidget) {
     setWindowTitle(QStringLiteral("Plan issues"));
     list_->setObjectName(QStringLiteral("planIssuesList"));
     list_->setAccessibleName(QStringLiteral("Plan issues"));
     list_->setMinimumSize(listSize);
     list_->setUniformItemSizes(true);
-    list_->addItems(issues);
+    const QStringList& issues = summary.issues;
+    for (qsizetype i = 0; i < issues.size(); ++i) {
+        auto* item = new QListWidgetItem(issues[i]);
+        if (static_cast<std::size_t>(i) < summary.cells.size()) {
+            item->setData(slotRole, summary.cells[static_cast<std::size_t>(i)].slotKey);
+            item->setData(columnRole, summary.cells[static_cast<std::size_t>(i)].column);
+        }
+        list_->addItem(item);
+    }
     if (issues.isEmpty()) {
         auto* none = new QListWidgetItem(QStringLiteral("Plan valid"));
         none->setFlags(Qt::ItemIsEnabled);
@@ -46,9 +57,9 @@ PlanIssuesList::PlanIssuesList(const QStringList& issues, ChannelTable& table, Q
     list_->setFocus();
 }
 
-PlanIssuesList* PlanIssuesList::open(const QStringList& issues, ChannelTable& table,
+PlanIssuesList* PlanIssuesList::open(const PlanSummary& summary, ChannelTable& table,
                                      QWidget* parent) {
-    auto* dialog = new PlanIssuesList(issues, table, parent);
+    auto* dialog = new PlanIssuesList(summary, table, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->QDialog::open();
     dialog->activateWindow();
@@ -59,10 +70,11 @@ void PlanIssuesList::choose(QListWidgetItem* item) {
     if (!item || !(item->flags() & Qt::ItemIsSelectable)) {
         return;
     }
-    const QString issue = item->text();
+    const QString slotKey = item->data(slotRole).toString();
+    const int column = item->data(columnRole).toInt();
     accept();
     table_.window()->activateWindow();
-    table_.showIssue(issue);
+    table_.showIssue(slotKey, column);
 }
 
 }  // namespace ferrolink

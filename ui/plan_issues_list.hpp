@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include "workspace/content_state.hpp"
+
 namespace ferrolink {
 
 class ChannelTable;
@@ -14,10 +16,11 @@ class ChannelTable;
 class PlanIssuesList : public QDialog {
     Q_OBJECT
 public:
-    PlanIssuesList(const QStringList& issues, ChannelTable& table, QWidget* parent);
+    PlanIssuesList(const PlanSummary& summary, ChannelTable& table, QWidget* parent);
 
-    /// Opens the list of `issues` over `parent`, window-modal; it deletes itself when closed.
-    static PlanIssuesList* open(const QStringList& issues, ChannelTable& table, QWidget* parent);
+    /// Opens the list of the issues of `summary` over `parent`, window-modal; it deletes itself
+    /// when closed.
+    static PlanIssuesList* open(const PlanSummary& summary, ChannelTable& table, QWidget* parent);
 
     QListWidget& list() const { return *list_; }
 

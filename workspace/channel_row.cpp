@@ -172,19 +172,16 @@ QString ChannelRow::cellName(const Channel& channel, int column, const QLocale& 
     return value.isEmpty() ? named : named + QStringLiteral(": ") + value;
 }
 
-ChannelRow::IssueCell ChannelRow::cellOfIssue(const QString& issue) {
-    IssueCell cell;
-    const qsizetype colon = issue.indexOf(QLatin1Char(':'));
-    if (colon <= 0) {
-        return cell;
+int ChannelRow::columnOf(PlanIssue::Field field) {
+    switch (field) {
+        case PlanIssue::Field::rxMHz:
+            return rxMHz;
+        case PlanIssue::Field::txMHz:
+            return txMHz;
+        case PlanIssue::Field::name:
+            break;
     }
-    cell.slotKey = issue.left(colon);
-    if (issue.contains(QStringLiteral("receive frequency"))) {
-        cell.column = rxMHz;
-    } else if (issue.contains(QStringLiteral("transmit frequency"))) {
-        cell.column = txMHz;
-    }
-    return cell;
+    return name;
 }
 
 QString formatFrequency(double mhz, const QLocale& locale) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/channel.hpp"
+#include "model/plan_validation.hpp"
 
 namespace ferrolink {
 
@@ -69,13 +70,8 @@ struct ChannelRow {
     /// What a cell is called: the column's name and what the cell holds, "RX MHz: 464.5".
     static QString cellName(const Channel& channel, int column, const QLocale& locale);
 
-    /// The cell a validation issue is about: its slot key ("A4") and column (a frequency or the
-    /// name). Empty key for a text that names no slot.
-    struct IssueCell {
-        QString slotKey;
-        int column = name;
-    };
-    static IssueCell cellOfIssue(const QString& issue);
+    /// The column of a plan issue's field.
+    static int columnOf(PlanIssue::Field field);
 };
 
 /// `mhz` in `locale` with every digit it holds, as it would be typed: 433.5 → "433.5", 0 → "0",

@@ -2,6 +2,7 @@
 
 #include "model/plan_validation.hpp"
 #include "programming/verify_command.hpp"
+#include "workspace/channel_row.hpp"
 #include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
@@ -96,8 +97,10 @@ bool canSaveLastRadioSheet(const WorkspaceValues& values) {
 
 PlanSummary planSummary(const WorkspaceValues& v) {
     PlanSummary summary;
-    for (const std::string& issue : validationIssues(v.channels)) {
-        summary.issues.push_back(QString::fromStdString(issue));
+    for (const PlanIssue& issue : planIssues(v.channels)) {
+        summary.issues.push_back(QString::fromStdString(issue.text));
+        summary.cells.push_back(
+            {QString::fromStdString(issue.slotKey), ChannelRow::columnOf(issue.field)});
     }
     summary.valid = summary.issues.isEmpty();
     summary.text = summary.valid ? WorkspaceTexts::planValid()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "workspace/workspace_values.hpp"
 
@@ -59,6 +60,13 @@ struct PlanSummary {
     QString text;
     /// Every issue, one per entry.
     QStringList issues;
+    /// Where each of `issues` is: its line's slot key and the column of its cell, in the
+    /// channel table's columns.
+    struct Cell {
+        QString slotKey;
+        int column = 0;
+    };
+    std::vector<Cell> cells;
 };
 PlanSummary planSummary(const WorkspaceValues& values);
 

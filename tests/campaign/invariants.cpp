@@ -28,6 +28,7 @@ bool isDocumentedFailure(const std::string& text) {
             R"(The cable opened, but the radio did not return the Norix connection acknowledgement\. Confirm the radio is powered on and firmly seated\.)",
             R"(The radio connected but did not return a valid identity record\.)",
             R"(The radio on this cable \(.*\) is not the radio that was written \(.*\)\. It was read and backed up but not changed\. Connect the radio that was written and verify again\.)",
+            R"(The radio on this cable \(.*\) is not the radio the backup was taken from \(.*\)\. It was read and backed up but not changed\. A backup is restored only to its own radio\.)",
             R"(The captured Ki write baseline is missing from this app\. Nothing was written\.)",
             R"(The read completed but did not contain the expected RCDB image and 32 channel records\.)",
             R"(Only \d+ recognizable channel records were found; 32 are required for safe translation\.)",

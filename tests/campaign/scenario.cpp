@@ -187,6 +187,12 @@ Scenario drawScenario(std::uint64_t seed) {
     scenario.channelAnnounce = draw.chance(0.5);
     scenario.recordRefused = draw.chance(0.1);
     scenario.fallbackRefused = scenario.recordRefused && draw.chance(0.3);
+    // Drawn last, so that the scenarios of every seed keep their earlier draws: some end by
+    // restoring the radio's first backup, the way a technician recovers from what went before.
+    if (draw.chance(0.25)) {
+        scenario.steps.insert(scenario.steps.end(),
+                              {Step::powerCycle, Step::restore, Step::powerCycle, Step::verify});
+    }
     return scenario;
 }
 
@@ -202,6 +208,8 @@ std::string_view stepName(Step step) {
             return "verify";
         case Step::refresh:
             return "refresh";
+        case Step::restore:
+            return "restore";
     }
     return "?";
 }

@@ -17,6 +17,8 @@ enum class Step {
     verify,
     /// Resetting the cable (open, DTR/RTS pulse, flush, close), as the connection refresh does.
     refresh,
+    /// Writing back the backup of the scenario's first read: a fresh read, then the write.
+    restore,
 };
 
 /// One scenario: a radio, what is done with it, and everything that goes wrong meanwhile. The

@@ -11,6 +11,7 @@
 #include "link/radio_read.hpp"
 #include "programming/company_write.hpp"
 #include "programming/pending_record.hpp"
+#include "programming/restore_write.hpp"
 #include "sim/sample_image.hpp"
 #include "sim/simulated_cable.hpp"
 #include "support/temp_folder.hpp"
@@ -78,15 +79,31 @@ private:
         const auto& received = cable_.radio().received();
         const std::vector<sim::ReceivedFrame> frames(
             received.begin() + static_cast<std::ptrdiff_t>(framesBefore), received.end());
-        for (const auto& text : writeOrderViolations(frames, step == Step::program, scenario_.model,
-                                                     outcome.failedBlock)) {
+        const bool writes = step == Step::program || step == Step::restore;
+        for (const auto& text :
+             writeOrderViolations(frames, writes, scenario_.model, outcome.failedBlock)) {
             violation(text);
         }
+        // A read-back, and a restore's own read, are backed up before anything can fail after.
         const bool newFilesAllowed =
-            !outcome.error || step == Step::verify;  // a read-back is backed up before comparing
-        for (const auto& text : fileViolations(backups_.path(), filesBefore,
-                                               snapshot(backups_.path()), newFilesAllowed)) {
+            !outcome.error || step == Step::verify || step == Step::restore;
+        const auto filesAfter = snapshot(backups_.path());
+        for (const auto& text :
+             fileViolations(backups_.path(), filesBefore, filesAfter, newFilesAllowed)) {
             violation(text);
+        }
+        if (step == Step::restore && outcome.failedBlock) {
+            // A restore cut part-way leaves the radio's state before it in a backup of its own,
+            // and the backup it was restoring from can still be restored.
+            if (filesAfter.size() < filesBefore.size() + 2) {
+                violation("a restore stopped part-way without a backup of the radio before it");
+            }
+            try {
+                planRestore(firstRead_->backupURL);
+            } catch (const std::exception& error) {
+                violation("the backup being restored can no longer be restored: " +
+                          std::string(error.what()));
+            }
         }
         if (cable_.radio().rejectedFrames() != rejectedBefore_) {
             violation("the radio received a malformed request");
@@ -101,6 +118,8 @@ private:
                 return worstCaseRead(scenario_.model);
             case Step::program:
                 return worstCaseWrite(scenario_.model);
+            case Step::restore:
+                return worstCaseRead(scenario_.model) + worstCaseWrite(scenario_.model);
             case Step::refresh:
                 return worstCaseRefresh();
             case Step::powerCycle:
@@ -115,6 +134,21 @@ private:
                 return attempt([&] {
                     lastRead_ = readRadio(cablePath, scenario_.model, context_);
                     pending_.reset();  // a new read gives up the earlier write's verification
+                    if (!firstRead_) {
+                        firstRead_ = lastRead_;
+                    }
+                });
+            case Step::restore:
+                if (!firstRead_) {
+                    return {};  // nothing to restore from
+                }
+                writtenIdentity_ = cable_.radio().identity();
+                return attempt([&] {
+                    const RestorePlan plan = planRestore(firstRead_->backupURL);
+                    pending_.reset();
+                    lastRead_ = readBeforeRestore(cablePath, plan, context_);
+                    pending_ = writeRestore(cablePath, *lastRead_, plan, context_);
+                    cleanCycle_ = false;
                 });
             case Step::program:
                 // Locked until a read succeeds, and while a write awaits its verification.
@@ -219,6 +253,11 @@ private:
                     "verification passed on a radio whose identity bytes differ from the "
                     "written radio's");
             }
+            if (pending_->writeKind() == WriteKind::restore &&
+                !holdsComparedBytes(cable_.radio().memory(), firstRead_->rawData,
+                                    scenario_.model)) {
+                violations_.push_back("a verified restore left the radio unlike its backup");
+            }
             // A verified write ends the pass: the next write needs a read first.
             pending_.reset();
             lastRead_.reset();
@@ -253,6 +292,8 @@ private:
     sim::SimulatedCable cable_;
     LinkContext context_;
     std::optional<NorixLiveReadResult> lastRead_;
+    /// The first backup of the scenario, which a restore writes back.
+    std::optional<NorixLiveReadResult> firstRead_;
     std::optional<NorixPendingVerification> pending_;
     /// The identity reply of the radio the latest write was sent to.
     Bytes writtenIdentity_;

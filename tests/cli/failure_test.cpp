@@ -81,6 +81,7 @@ TEST(FailureTest, PublishedStatusesNeverChange) {
         {ExitCode::planIssues, 9},
         {ExitCode::readBackFailed, 10},
         {ExitCode::outputLost, 11},
+        {ExitCode::notConfirmed, 12},
     };
     ASSERT_EQ(exitCodeMeanings().size(), std::size(published));
     for (std::size_t index = 0; index < std::size(published); ++index) {

@@ -200,10 +200,13 @@ TEST(ProgramCommandTest, AStoppedWriteKeepsTheBackupAndSavesNoRecord) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_THAT(files[0], EndsWith(".json"));
     EXPECT_THAT(files[1], EndsWith(".norixraw"));
-    // The failure names the backup to restore the radio from.
-    EXPECT_THAT(bench.err(), EndsWith("restore from the automatic backup if needed.\n"
-                                      "  Backup before the write: " +
-                                      (bench.backups() / files[1]).string() + "\n"));
+    // The failure names the backup to restore the radio from, and the command that does it.
+    EXPECT_THAT(bench.err(),
+                EndsWith("restore from the automatic backup if needed.\n"
+                         "  Backup before the write: " +
+                         (bench.backups() / files[1]).string() +
+                         "\n  Restore it with: ferrolink-cli restore '" +
+                         (bench.backups() / files[1]).string() + "' --port /dev/ttyUSB0\n"));
 }
 
 TEST(ProgramCommandTest, TwoCablesOneStoppingTheOtherVerified) {

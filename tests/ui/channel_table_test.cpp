@@ -423,7 +423,7 @@ TEST(ChannelTable, IssuesListIsReachedByKeyboardAndLeadsToTheCell) {
     EXPECT_EQ(window.table().currentIndex(), window.cell(1, ChannelRow::txMHz));
 
     // A name issue leads to the name; every line shows its slot key beside its id.
-    window.table().showIssue(QStringLiteral("A4: channel name is empty."));
+    window.table().showIssue(QStringLiteral("A4"), ChannelRow::name);
     EXPECT_EQ(window.table().currentIndex(), window.cell(19, ChannelRow::name));
     EXPECT_EQ(window.table().model()->data(window.cell(19, ChannelRow::id)), "20");
     EXPECT_EQ(window.table().model()->data(window.cell(19, ChannelRow::id),

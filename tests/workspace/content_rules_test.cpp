@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "support/printers.hpp"
+#include "workspace/channel_row.hpp"
 #include "workspace/content_state.hpp"
 #include "workspace_fixture.hpp"
 
@@ -219,6 +221,22 @@ TEST(ContentRules, PlanSummaryAndOrigin) {
     EXPECT_FALSE(blank.valid);
     EXPECT_EQ(blank.text, QString::number(blank.issues.size()) + " issues");
     EXPECT_EQ(blank.issues.size(), 64);
+    // Each issue carries the cell it is about: D1's receive, then its transmit frequency.
+    ASSERT_EQ(blank.cells.size(), 64u);
+    EXPECT_EQ(blank.cells[0].slotKey, "D1");
+    EXPECT_EQ(blank.cells[0].column, ChannelRow::rxMHz);
+    EXPECT_EQ(blank.cells[1].column, ChannelRow::txMHz);
+    EXPECT_EQ(blank.cells[63].slotKey, "A16");
+    values.channels[19].name = " ";
+    values.channels[19].rxMHz = 462.5625;
+    values.channels[19].txMHz = 462.5625;
+    const PlanSummary unnamed = planSummary(values);
+    const auto a4 =
+        std::find_if(unnamed.cells.begin(), unnamed.cells.end(),
+                     [](const PlanSummary::Cell& cell) { return cell.slotKey == "A4"; });
+    ASSERT_NE(a4, unnamed.cells.end());
+    EXPECT_EQ(a4->column, ChannelRow::name);
+    values.channels[19].name = "CH A4";
     for (Channel& channel : values.channels) {
         channel.rxMHz = 462.5625;
         channel.txMHz = 462.5625;
