@@ -31,6 +31,9 @@ void addDiffCommand(CLI::App& app, Environment& environment, Action& action);
 /// sheet: the radio sheet of verified writes, as a PDF.
 void addSheetCommand(CLI::App& app, Environment& environment, Action& action);
 
+/// doctor: what is wrong with each cable, who holds it, and which radio answers.
+void addDoctorCommand(CLI::App& app, Environment& environment, Action& action);
+
 /// The commands that need no simulated radio: all of the above.
 std::vector<CommandRegistration> machineCommands();
 

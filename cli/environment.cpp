@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -20,6 +21,23 @@ int terminalWidth(int fd) {
         return size.ws_col;
     }
     return 80;
+}
+
+/// Whether the locale's character set, from the first of LC_ALL, LC_CTYPE and LANG that is set,
+/// is UTF-8; the "C" locale is not.
+bool utf8Locale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            std::string text(value);
+            for (char& c : text) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            return text.find("utf-8") != std::string::npos ||
+                   text.find("utf8") != std::string::npos;
+        }
+    }
+    return false;
 }
 
 std::filesystem::path temporaryFolder() {
@@ -58,6 +76,7 @@ Environment systemEnvironment(std::string programName) {
         environment.console.terminal = controllingTerminal();
         environment.console.discardTypedInput = [] { discardTypedInput(STDIN_FILENO); };
     }
+    environment.console.checkMarks = utf8Locale();
     environment.machine = {
         [](const std::string&) {
             LinkContext link = LinkContext::system();
@@ -70,6 +89,7 @@ Environment systemEnvironment(std::string programName) {
         system.clock,
         temporaryFolder(),
         [](const RadioPort& port) { return describeCable(port); },
+        [] { return doctor::DoctorSystem::current(); },
     };
     environment.programName = std::move(programName);
     return environment;

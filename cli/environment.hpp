@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "doctor/doctor_system.hpp"
 #include "link/cable_details.hpp"
 #include "link/clock.hpp"
 #include "link/link_context.hpp"
@@ -29,6 +30,8 @@ struct Console {
     /// Discards what was typed at the terminal on standard input and not read yet; none when
     /// standard input is not a terminal.
     std::function<void()> discardTypedInput = {};
+    /// The character set of the terminal has the check marks (✔, ✖): it is UTF-8.
+    bool checkMarks = true;
 };
 
 /// What the commands need of the machine. The program gives the real one; the demo and the tests
@@ -50,6 +53,8 @@ struct Machine {
     std::filesystem::path scratchFolder;
     /// What tells a cable apart: its stable name, USB ids and serial number; none when unset.
     std::function<CableDetails(const RadioPort& port)> describeCable;
+    /// The machine the cable doctor examines: its files, this user, the brief open of a device.
+    std::function<doctor::DoctorSystem()> doctorSystem;
 };
 
 /// Everything a command runs against; `programName` is how the program was started, for the

@@ -3,9 +3,9 @@
 namespace ferrolink::cli {
 
 std::vector<CommandRegistration> machineCommands() {
-    return {addPortsCommand,   addReadCommand,   addProgramCommand,
-            addRestoreCommand, addVerifyCommand, addPlanCommand,
-            addRecordsCommand, addDiffCommand,   addSheetCommand};
+    return {addPortsCommand,  addReadCommand,  addProgramCommand, addRestoreCommand,
+            addVerifyCommand, addPlanCommand,  addRecordsCommand, addDiffCommand,
+            addSheetCommand,  addDoctorCommand};
 }
 
 }  // namespace ferrolink::cli

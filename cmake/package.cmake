@@ -1,12 +1,15 @@
 # The Debian package: the window, its demo and ferrolink-cli in /usr/bin (each installed where
 # its target is made), the baseline images in /usr/share/ferrolink (where the installed programs
 # look for them, as ../share/ferrolink beside themselves), the window's desktop entry and icon,
-# and the manual page of ferrolink-cli. Built by scripts/package with `cpack -G DEB`; the
+# the manual page of ferrolink-cli, and the udev rule for the adapters of programming cables (the
+# modem manager leaves them alone; the logged-in user may open them), reloaded by the maintainer
+# scripts on installation and removal. Built by scripts/package with `cpack -G DEB`; the
 # dependencies come from the distribution's packages through dpkg-shlibdeps.
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ferrolink.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ferrolink.svg
         DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/70-ferrolink-cables.rules DESTINATION lib/udev/rules.d)
 
 # Manual pages are installed compressed, without a time stamp in the gzip header. The page's
 # heading takes the version from project().
@@ -49,4 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The radio sheet is drawn in DejaVu, which Qt embeds in the PDF.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/debian/postinst
+                                       ${CMAKE_SOURCE_DIR}/packaging/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

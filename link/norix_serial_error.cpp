@@ -34,10 +34,11 @@ NorixSerialError NorixSerialError::openFailed(const std::string& text) {
     return {Kind::openFailed, "Could not open the programming cable: " + text, text};
 }
 
-NorixSerialError NorixSerialError::cableInUse() {
+NorixSerialError NorixSerialError::cableInUse(const std::string& holder) {
     return {Kind::openFailed,
-            "The programming cable is in use by another program. Wait until it has finished with "
-            "the radio, or close it, then try again. Nothing was sent to the radio.",
+            "The programming cable is in use by " + (holder.empty() ? "another program" : holder) +
+                ". Wait until it has finished with the radio, or close it, then try again. "
+                "Nothing was sent to the radio.",
             "in use"};
 }
 

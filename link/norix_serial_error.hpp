@@ -25,8 +25,9 @@ public:
 
     static NorixSerialError openFailed(const std::string& text);
     /// An openFailed of its own: the cable is held by another program (or another operation of
-    /// this one). Nothing was sent.
-    static NorixSerialError cableInUse();
+    /// this one). `holder` names the holding processes, "minicom (PID 4242)", when they can be
+    /// found. Nothing was sent.
+    static NorixSerialError cableInUse(const std::string& holder = {});
     static NorixSerialError configureFailed(const std::string& text);
     /// `detected` is the model the radio identified as, when it named one.
     static NorixSerialError wrongModel(const std::string& expected, const std::string& identity,

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/cable_holders.hpp"
 #include "link/cable_lock.hpp"
 #include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
@@ -21,6 +22,16 @@ namespace {
 /// The largest minimum input count a terminal holds (one byte, cc_t).
 constexpr std::size_t maximumMinimumInput = 255;
 
+/// The error of a cable that another open holds, naming the processes that hold it where they
+/// can be found; this process's own opens are not another program's. A device that many
+/// processes have open (a node of a shared device) names no one: such a list would not tell the
+/// technician which program to close.
+NorixSerialError inUse(const std::string& path) {
+    constexpr std::size_t mostNamed = 3;
+    const auto holders = cableHolders(path, {"/", ::getpid()});
+    return NorixSerialError::cableInUse(holders.size() <= mostNamed ? holderText(holders) : "");
+}
+
 }  // namespace
 
 PosixSerialPort::PosixSerialPort(const std::string& path) {
@@ -28,13 +39,13 @@ PosixSerialPort::PosixSerialPort(const std::string& path) {
     if (fd_ < 0) {
         // A terminal that another open holds in exclusive mode refuses every other open.
         if (errno == EBUSY) {
-            throw NorixSerialError::cableInUse();
+            throw inUse(path);
         }
         throw NorixSerialError::openFailed(openFailureText(errno));
     }
     if (!holdCable(fd_, numberLock_)) {
         ::close(fd_);
-        throw NorixSerialError::cableInUse();
+        throw inUse(path);
     }
 }
 

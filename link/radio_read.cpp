@@ -9,6 +9,7 @@
 #include "link/frames.hpp"
 #include "link/identity.hpp"
 #include "link/norix_serial_error.hpp"
+#include "link/radio_identification.hpp"
 #include "link/radio_session.hpp"
 #include "link/read_ranges.hpp"
 #include "link/replies.hpp"
@@ -19,10 +20,8 @@ namespace ferrolink::NorixSerialReader {
 
 namespace {
 
-constexpr int identityAttempts = 3;
 constexpr int blockAttempts = 3;
 constexpr double preambleReplySeconds = 0.35;
-constexpr ReplyWait identityWait{1.2, 0.25};
 constexpr ReplyWait blockWait{1.0, 0.2, false, readReplyLength(readBlockSize)};
 constexpr ReplyWait wakeWait{1.2, 0.2};
 constexpr double closingReplySeconds = 0.4;
@@ -35,16 +34,6 @@ struct ImageRead {
 
 bool isIdentityReply(const Bytes& frame) {
     return isReplyTo(frame, Command::identity);
-}
-
-std::optional<Bytes> askIdentity(NRNPStream& stream) {
-    for (int attempt = 0; attempt < identityAttempts; ++attempt) {
-        stream.write(identityRequest(4));
-        if (auto frame = awaitReply(stream, identityWait, isIdentityReply)) {
-            return frame;
-        }
-    }
-    return std::nullopt;
 }
 
 void checkModel(const Bytes& identityFrame, const std::string& identity, RadioModel requested) {

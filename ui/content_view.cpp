@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/advanced_section.hpp"
+#include "ui/cable_check_window.hpp"
 #include "ui/colors.hpp"
 #include "ui/key_quiet_period.hpp"
 #include "ui/main_bar.hpp"
@@ -93,6 +94,8 @@ ContentView::ContentView(WorkspaceEnvironment environment, QWidget* parent)
     resultPanel_ = new ResultPanel(this);
 
     WindowActions::bind(*refreshConnection_, actions_->action(Command::refreshConnection));
+    connect(resultPanel_, &ResultPanel::cableCheckRequested, this,
+            [this] { openCableCheck(*workspace_, window()); });
     connect(resultPanel_, &ResultPanel::acknowledged, this,
             [this] { workspace_->acknowledgeResult(); });
     connect(advanced_, &AdvancedSection::expandedChanged, this, [this, column](bool expanded) {
@@ -196,13 +199,23 @@ void ContentView::renderNotice() {
         notice_ =
             new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, this);
         notice_->setObjectName(QStringLiteral("notice"));
+        noticeCableCheck_ =
+            notice_->addButton(QStringLiteral("Cable Check\u2026"), QMessageBox::ActionRole);
+        noticeCableCheck_->setObjectName(QStringLiteral("noticeCableCheck"));
+        notice_->setDefaultButton(QMessageBox::Ok);
         connect(notice_, &QMessageBox::finished, this, [this] {
+            const bool cableCheck = notice_->clickedButton() == noticeCableCheck_;
             workspace_->setShowingNotice(false);
             // The keys come back to the window, also where no window manager gives them back.
             window()->activateWindow();
             settleFocus();
+            if (cableCheck) {
+                openCableCheck(*workspace_, window());
+            }
         });
     }
+    // Offered with a failure that is the cable's own: it could not be opened or configured.
+    noticeCableCheck_->setVisible(values.failureOffersCableCheck);
     notice_->setIcon(values.noticeIsFailure ? QMessageBox::Warning : QMessageBox::Information);
     const QString& title = values.noticeTitle;
     const QString& message = values.noticeMessage;

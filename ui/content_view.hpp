@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -108,6 +109,8 @@ private:
     WindowActions* actions_;
     KeyQuietPeriod* keyQuiet_;
     RadioConfirmation confirmRadio_;
+    /// The notice's "Cable Check…", shown with a failure that is the cable's.
+    QAbstractButton* noticeCableCheck_ = nullptr;
     bool covered_ = false;
     /// A radio operation ended under a notice: its next step takes the focus after the notice.
     bool focusOwed_ = false;

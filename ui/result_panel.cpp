@@ -1,6 +1,7 @@
 #include "ui/result_panel.hpp"
 
 #include <QAccessible>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ ResultPanel::ResultPanel(QWidget* parent)
       card_(new Card(Card::Fill::solid, this)),
       symbol_(new SymbolLabel(Symbol::xmarkCircle, Colors::red(), symbolSize)),
       title_(new QLabel),
+      cableCheck_(new QPushButton(QStringLiteral("Cable Check\u2026"))),
       message_(new QLabel),
       ok_(new ProminentButton(QStringLiteral("OK"))) {
     setObjectName(QStringLiteral("resultPanel"));
@@ -47,12 +49,21 @@ ResultPanel::ResultPanel(QWidget* parent)
     cardLayout->addWidget(symbol_, 0, Qt::AlignHCenter);
     cardLayout->addWidget(title_);
     cardLayout->addWidget(message_, 0, Qt::AlignHCenter);
-    cardLayout->addWidget(ok_, 0, Qt::AlignHCenter);
+    cableCheck_->setObjectName(QStringLiteral("resultCableCheck"));
+    cableCheck_->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch();
+    buttons->addWidget(cableCheck_);
+    buttons->addWidget(ok_);
+    buttons->addStretch();
+    cardLayout->addLayout(buttons);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(card_, 0, Qt::AlignCenter);
 
     connect(ok_, &QPushButton::clicked, this, &ResultPanel::acknowledged);
+    connect(cableCheck_, &QPushButton::clicked, this, &ResultPanel::cableCheckRequested);
     if (parent) {
         parent->installEventFilter(this);
     }
@@ -74,6 +85,7 @@ void ResultPanel::present(const ResultPanelContent& content) {
     ok_->setTint(color);
 
     message_->setText(message);
+    cableCheck_->setVisible(content.offersCableCheck);
     // As wide as the longest line needs, at most 380.
     int widest = 0;
     const QFontMetrics metrics(message_->font());

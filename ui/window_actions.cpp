@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QKeySequence>
 
+#include "ui/cable_check_window.hpp"
 #include "ui/content_view.hpp"
 #include "ui/fleet_records_window.hpp"
 #include "workspace/workspace_model.hpp"
@@ -72,6 +73,10 @@ const Entry entries[] = {
      [](ContentView& v) { v.workspace().saveWorkspace(); }},
     {Command::importCsv, none, {}, [](ContentView& v) { v.workspace().openWorkspace(); }},
     {Command::exportCsv, none, {}, [](ContentView& v) { v.workspace().exportCSV(); }},
+    {Command::cableCheck,
+     none,
+     {},
+     [](ContentView& v) { openCableCheck(v.workspace(), v.window()); }},
     {Command::saveRadioSheet, none, {}, [](ContentView& v) { v.workspace().saveLastRadioSheet(); }},
     {Command::fleetRecords,
      none,

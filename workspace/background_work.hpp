@@ -16,6 +16,8 @@ template <typename T>
 struct Outcome {
     std::optional<T> value;
     std::string failure;
+    /// What the work threw; null when it returned.
+    std::exception_ptr error = nullptr;
 };
 
 /// The value of background work that returns nothing.
@@ -46,13 +48,15 @@ public:
                 try {
                     outcome.value = work();
                 } catch (...) {
-                    outcome.failure = describe(std::current_exception());
+                    outcome.error = std::current_exception();
+                    outcome.failure = describe(outcome.error);
                 }
                 finish(std::move(outcome));
             });
         } catch (...) {
             // No thread could be started: the work fails without having run.
-            finish(Outcome<T>{std::nullopt, describe(std::current_exception())});
+            finish(Outcome<T>{std::nullopt, describe(std::current_exception()),
+                              std::current_exception()});
         }
     }
 

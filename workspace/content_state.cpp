@@ -117,7 +117,7 @@ std::optional<ResultPanelContent> resultPanel(const WorkspaceValues& v) {
     using Kind = ResultPanelContent::Kind;
     if (v.showingReadFailure) {
         return ResultPanelContent{Kind::readFailure, WorkspaceTexts::readFailedTitle(),
-                                  v.readFailureMessage};
+                                  v.readFailureMessage, v.failureOffersCableCheck};
     }
     if (v.showingProgramComplete) {
         return ResultPanelContent{Kind::programComplete, WorkspaceTexts::completeTitle(),

@@ -81,6 +81,8 @@ struct ResultPanelContent {
     /// "Read Failed" or "Complete".
     QString title;
     QString message;
+    /// The read could not open or configure the cable: "Cable Check…" is offered beside "OK".
+    bool offersCableCheck = false;
 
     bool operator==(const ResultPanelContent&) const = default;
 };

@@ -84,6 +84,7 @@ void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
                     state.setLiveReadStatus(WorkspaceTexts::programmingStopped(description));
                     state.notify(WorkspaceTexts::companyProgrammingStoppedTitle(), description,
                                  true);
+                    state.offerCableCheckFor(outcome.error);
                 }
                 state.endRadioOperation();
                 state.setIsProgramming(false);
@@ -131,6 +132,7 @@ void WorkspaceModel::verifyPending(const QString& port) {
                     state.setLiveReadStatus(WorkspaceTexts::pendingWriteNeedsVerification());
                     state.notify(WorkspaceTexts::verificationIncompleteTitle(model),
                                  QString::fromStdString(outcome.failure), true);
+                    state.offerCableCheckFor(outcome.error);
                 }
                 state.endRadioOperation();
                 state.setIsProgramming(false);

@@ -61,6 +61,7 @@ void WorkspaceModel::readAttachedRadio(const QString& port) {
                 } else {
                     state.setLiveReadStatus(WorkspaceTexts::readStopped(model));
                     state.setReadFailureMessage(QString::fromStdString(*failure));
+                    state.offerCableCheckFor(outcome.error);
                     state.setShowingReadFailure(true);
                 }
                 state.endRadioOperation();

@@ -50,6 +50,8 @@ CommandState commandState(const WorkspaceValues& v, Command command) {
             return {text("&Import CSV"), plan};
         case Command::exportCsv:
             return {text("&Export CSV"), plan};
+        case Command::cableCheck:
+            return {text("&Cable Check\u2026"), open && !v.autoPort.isEmpty()};
         case Command::saveRadioSheet:
             return {text("Save &Radio Sheet\u2026"), open && canSaveLastRadioSheet(v)};
         case Command::fleetRecords:

@@ -21,6 +21,7 @@ enum class Command {
     savePlan,
     importCsv,
     exportCsv,
+    cableCheck,
     saveRadioSheet,
     fleetRecords,
     undo,

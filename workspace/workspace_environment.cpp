@@ -1,5 +1,6 @@
 #include "workspace/workspace_environment.hpp"
 
+#include "doctor/cable_doctor.hpp"
 #include "link/cable_discovery.hpp"
 #include "link/port_configuration.hpp"
 
@@ -14,6 +15,9 @@ WorkspaceEnvironment WorkspaceEnvironment::system(FileChooser& files) {
         },
         &files,
         "/dev",
+        [](const std::string& port, const std::optional<LinkContext>& radio) {
+            return doctor::examineCable(port, doctor::DoctorSystem::current(), radio);
+        },
     };
 }
 

@@ -2,13 +2,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "doctor/cable_check.hpp"
 #include "link/link_context.hpp"
 #include "workspace/file_chooser.hpp"
 
 namespace ferrolink {
+
+/// The cable doctor's checks of the cable at a path; the radio on it is asked when a link is
+/// given.
+using CableChecker = std::function<doctor::CableReport(const std::string& port,
+                                                       const std::optional<LinkContext>& radio)>;
 
 /// What the workspace needs from the machine it runs on. The program supplies the real machine,
 /// the demo its simulated cables, tests their own.
@@ -26,6 +33,8 @@ struct WorkspaceEnvironment {
     /// The device folder that deviceNames lists, watched for cables coming and going and looked
     /// in for their stable names; empty for none (simulated cables).
     std::filesystem::path deviceFolder;
+    /// "Cable Check": the checks of one cable; none where there is nothing to check.
+    CableChecker checkCable;
 
     /// The real machine: POSIX serial ports, the system clock, the backup folder in the user's
     /// Documents, the entries of "/dev" and the real cable release, with the given dialogs.

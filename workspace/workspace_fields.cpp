@@ -1,5 +1,7 @@
 #include "workspace/workspace_fields.hpp"
 
+#include "workspace/cable_check_model.hpp"
+
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -133,7 +135,12 @@ void WorkspaceFields::notify(QString title, QString message, bool failure) {
     setNoticeTitle(std::move(title));
     setNoticeMessage(std::move(message));
     assign(values_.noticeIsFailure, failure);
+    assign(values_.failureOffersCableCheck, false);
     setShowingNotice(true);
+}
+
+void WorkspaceFields::offerCableCheckFor(std::exception_ptr error) {
+    assign(values_.failureOffersCableCheck, isCableFailure(error));
 }
 
 void WorkspaceFields::setShowingReadFailure(bool showing) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     void notify(QString title, QString message, bool failure);
     void setShowingReadFailure(bool showing);
     void setReadFailureMessage(QString message);
+    /// Offers "Cable Check…" with the failure just shown when `error` is the cable's.
+    void offerCableCheckFor(std::exception_ptr error);
     void setShowingProgramComplete(bool showing);
     void setProgramCompleteMessage(QString message);
     void setMasterModel(std::optional<RadioModel> model);

@@ -15,6 +15,7 @@
 
 namespace ferrolink {
 
+class CableCheckModel;
 class FleetRecordsModel;
 
 /// The one long-lived object of the program: every value the window shows and every value the
@@ -96,6 +97,12 @@ public:
     /// A new table of the fleet ledger of the backup folder and its cable subfolders, not read
     /// yet; the caller owns it.
     FleetRecordsModel* makeFleetRecords() const;
+
+    // Cable check.
+    /// The cable doctor's checks of the chosen cable, not run yet; the radio on it is asked too
+    /// unless a radio operation runs. The caller owns it. None without a chosen cable, or where
+    /// the environment has nothing to check.
+    CableCheckModel* makeCableCheck() const;
 
     // Radio sheets.
     /// "Save Radio Sheet…": asks where to save the PDF radio sheet of the verified write whose

@@ -41,6 +41,9 @@ struct WorkspaceValues {
     bool showingReadFailure = false;
     /// What stopped the last read.
     QString readFailureMessage;
+    /// The failure shown (the read-failure panel or the notice) is the cable's: it could not be
+    /// opened or configured, so "Cable Check…" is offered with it.
+    bool failureOffersCableCheck = false;
     /// The programming-complete panel is shown.
     bool showingProgramComplete = false;
     /// The text of that panel.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "doctor/radio_check.hpp"
 #include "link/norix_serial_error.hpp"
 #include "link/port_configuration.hpp"
 #include "sim/radio_frames.hpp"
@@ -68,6 +69,16 @@ WorkspaceEnvironment DemoCables::environment(FileChooser& files) {
         NorixSerialReader::releaseConnection(path, context);
     };
     environment.files = &files;
+    // A simulated cable has no device, driver or holder to check: only the radio on it.
+    environment.checkCable = [](const std::string& port, const std::optional<LinkContext>& radio) {
+        doctor::CableReport report{
+            port,
+            {{"device", doctor::Finding::passed, "Device " + port + ": a simulated cable", {}}}};
+        if (radio) {
+            report.checks.push_back(doctor::radioCheck(port, *radio));
+        }
+        return report;
+    };
     return environment;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +20,22 @@ namespace {
 
 using test_support::PtyPair;
 
-const std::string inUseText =
-    "The programming cable is in use by another program. Wait until it has finished with the "
-    "radio, or close it, then try again. Nothing was sent to the radio.";
+/// The text of a cable in use by `holder`.
+std::string inUseBy(const std::string& holder) {
+    return "The programming cable is in use by " + holder +
+           ". Wait until it has finished with the radio, or close it, then try again. Nothing was "
+           "sent to the radio.";
+}
+
+const std::string inUseText = inUseBy("another program");
+
+/// This process as the text of a cable it holds names it: "link_tests (PID 4242)".
+std::string thisProcess() {
+    std::ifstream comm("/proc/self/comm");
+    std::string command;
+    std::getline(comm, command);
+    return command + " (PID " + std::to_string(::getpid()) + ")";
+}
 
 /// What opening `path` gives: "opened", or the error's text.
 std::string openOutcome(const std::string& path) {
@@ -54,9 +68,11 @@ TEST(CableLockTest, AnotherProcessIsRefusedWhileTheCableIsHeldAndServedAfter) {
     pty.openToEveryone();
     std::optional<PosixSerialPort> held(std::in_place, pty.slavePath());
     // The lock stops another Ferrolink process whatever its privileges; the terminal's exclusive
-    // mode stops an unprivileged one already at its open.
+    // mode stops an unprivileged one already at its open. Either way the refusal names this
+    // process, found by its descriptor or, for a user who may not read those, by its lock.
     for (const bool unprivileged : {false, true}) {
-        EXPECT_EQ(openOutcomeInAnotherProcess(pty.slavePath(), unprivileged), inUseText)
+        EXPECT_EQ(openOutcomeInAnotherProcess(pty.slavePath(), unprivileged),
+                  inUseBy(thisProcess()))
             << "unprivileged " << unprivileged;
     }
     held.reset();

@@ -15,6 +15,8 @@ public:
     FakeDeviceTree();
 
     DeviceTree tree() const { return {devices(), system()}; }
+    /// The folder holding "dev" and "sys": the root of a fake system.
+    const std::filesystem::path& root() const { return folder_.path(); }
     std::filesystem::path devices() const { return folder_.path() / "dev"; }
     std::filesystem::path system() const { return folder_.path() / "sys"; }
 

@@ -32,6 +32,7 @@ protected:
             },
             &files,
             devices.path(),
+            {},
         };
         environment.radio.openPort = [this](const std::string& path) {
             opening.wait();

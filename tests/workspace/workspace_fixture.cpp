@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include "doctor/radio_check.hpp"
 #include "link/port_configuration.hpp"
 #include "support/printers.hpp"
 
@@ -58,6 +59,16 @@ std::optional<QString> ScriptedFiles::next() {
     return path;
 }
 
+CableChecker simulatedCableCheck() {
+    return [](const std::string& port, const std::optional<LinkContext>& radio) {
+        doctor::CableReport report{port, {}};
+        if (radio) {
+            report.checks.push_back(doctor::radioCheck(port, *radio));
+        }
+        return report;
+    };
+}
+
 WorkspaceFixture::WorkspaceFixture(RadioModel radioModel)
     : radioModel(radioModel), link(radioModel) {
     WorkspaceEnvironment environment{
@@ -68,6 +79,7 @@ WorkspaceFixture::WorkspaceFixture(RadioModel radioModel)
         },
         &files,
         {},  // simulated cables: no device folder
+        simulatedCableCheck(),
     };
     workspace_ = std::make_unique<WorkspaceModel>(std::move(environment));
 }

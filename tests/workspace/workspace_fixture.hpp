@@ -77,6 +77,9 @@ private:
     std::unique_ptr<WorkspaceModel> workspace_;
 };
 
+/// "Cable Check" on a simulated cable: no device to look at, only the radio on it.
+CableChecker simulatedCableCheck();
+
 /// A test with a ZP5K workspace.
 class WorkspaceTest : public testing::Test, public WorkspaceFixture {};
 

@@ -34,6 +34,7 @@ WindowFixture::WindowFixture(RadioModel model) : link(model), gate(link.context.
         NorixSerialReader::releaseConnection(path, context);
     };
     environment.files = &files;
+    environment.checkCable = simulatedCableCheck();
     app = std::make_unique<FerrolinkApp>(std::move(environment));
     view().keyQuietPeriod().setClock([this] {
         if (!keyClockHeld) {
