@@ -54,16 +54,8 @@ std::string withThousands(std::uint64_t value) {
     return digits;
 }
 
-std::string localSeconds(WallTime time) {
-    const LocalTime local = localTime(time);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.year, local.month,
-                  local.day, local.hour, local.minute, local.second);
-    return text;
-}
-
 std::string optionalLocalSeconds(const std::optional<WallTime>& time) {
-    return time ? localSeconds(*time) : std::string();
+    return time ? localDateTime(*time) : std::string();
 }
 
 nlohmann::json optionalDate(const std::optional<WallTime>& time) {
