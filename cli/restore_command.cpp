@@ -48,7 +48,8 @@ int restoreRadio(const RestoreOptions& options, const Environment& environment) 
             "A restore writes every block of the radio: without a terminal to confirm it on, "
             "give --yes.");
     }
-    const auto cables = cablesOf(options.ports, environment.machine.backupFolder);
+    const auto cables = cablesOf(options.ports, environment.machine.backupFolder,
+                                 environment.machine.fallbackFolder);
     // The whole backup is checked before any cable is opened.
     const auto plan = std::make_shared<const NorixSerialReader::RestorePlan>(
         NorixSerialReader::planRestore(options.backup));
@@ -77,7 +78,8 @@ void addRestoreCommand(CLI::App& app, Environment& environment, Action& action) 
         "(.json), in any folder; both must be there, whole and unchanged. Then it goes on as "
         "program does: reads the radio and backs it up, checks that it is the radio the backup "
         "was taken from (another radio is refused and nothing is written), writes the backup's "
-        "bytes with the same block writing, and saves the write for verification. A ZP5Ki "
+        "bytes with the same block writing, and saves the write for verification (in the "
+        "fallback folder when the backup folder refuses the record, as program does). A ZP5Ki "
         "never lets four ranges of its memory be read: they are written as program writes "
         "them, from the captured write baseline.\n"
         "At a terminal it first shows the radio and the backup's date and writes only after "
