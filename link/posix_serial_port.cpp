@@ -25,8 +25,9 @@ namespace {
 constexpr std::size_t maximumMinimumInput = 255;
 
 /// How long before a reply can be complete the first wait for it stops sleeping and starts
-/// waiting for the bytes themselves: room for a sleep that ends late on a busy machine.
-constexpr Duration wakeMargin = std::chrono::milliseconds(1);
+/// waiting for the bytes themselves: room for the timer's slack and a wake-up that comes a little
+/// late, about three bytes' time. Each byte that arrives within it costs a wake-up.
+constexpr Duration wakeMargin = std::chrono::microseconds(250);
 
 /// The error of a cable that another open holds, naming the processes that hold it where they
 /// can be found; this process's own opens are not another program's. A device that many
