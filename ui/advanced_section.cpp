@@ -171,12 +171,13 @@ void AdvancedSection::render() {
     more_->setEnabled(planFree);
     table_->setEnabled(planFree);
 
-    originSymbol_->setVisible(!values.masterModel);
-    origin_->setText(planOrigin(values));
+    const PlanOrigin origin = planOrigin(values);
+    originSymbol_->setVisible(origin.showsSymbol);
+    origin_->setText(origin.text);
     QPalette originPalette = origin_->palette();
-    originPalette.setColor(QPalette::WindowText, values.masterModel
-                                                     ? palette().color(QPalette::WindowText)
-                                                     : Colors::secondary(palette()));
+    originPalette.setColor(QPalette::WindowText, origin.secondary
+                                                     ? Colors::secondary(palette())
+                                                     : palette().color(QPalette::WindowText));
     origin_->setPalette(originPalette);
 }
 
