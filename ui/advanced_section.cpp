@@ -174,10 +174,14 @@ void AdvancedSection::render() {
     const PlanOrigin origin = planOrigin(values);
     originSymbol_->setVisible(origin.showsSymbol);
     origin_->setText(origin.text);
-    QPalette originPalette = origin_->palette();
-    originPalette.setColor(QPalette::WindowText, origin.secondary
-                                                     ? Colors::secondary(palette())
-                                                     : palette().color(QPalette::WindowText));
+    // Rendered while the result panel still covers the section too: the colours of the enabled
+    // label are set, the disabled one keeps the palette's.
+    QPalette originPalette = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        originPalette.setColor(group, QPalette::WindowText,
+                               origin.secondary ? Colors::secondary(palette())
+                                                : palette().color(group, QPalette::WindowText));
+    }
     origin_->setPalette(originPalette);
 }
 

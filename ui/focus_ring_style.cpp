@@ -12,11 +12,11 @@ namespace {
 constexpr qreal ringWidth = 2;
 constexpr qreal ringRadius = 4;
 
-/// The ring inside `option`'s rectangle while the control has the focus and the window shows
-/// it (the focus came from the keyboard or was moved by the window).
+/// The ring inside `option`'s rectangle while the control has the focus, however it came there:
+/// a dialog's default button that has it when the dialog opens shows it too, so it is seen what
+/// Return presses.
 void drawRing(const QStyleOption& option, QPainter& painter) {
-    if (!(option.state & QStyle::State_HasFocus) ||
-        !(option.state & QStyle::State_KeyboardFocusChange)) {
+    if (!(option.state & QStyle::State_HasFocus)) {
         return;
     }
     painter.save();

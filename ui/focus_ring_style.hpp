@@ -5,8 +5,9 @@
 namespace ferrolink {
 
 /// The application's style with a focus that shows: a push button, a picker or a checkbox that
-/// has the keyboard focus is framed by a ring of the highlight colour two pixels wide, as the
-/// window's own controls (the section toggle, the plan summary, Read and Program) frame theirs.
+/// has the keyboard focus is framed by a ring of the highlight colour two pixels wide, however
+/// the focus came to it, as the window's own controls (the section toggle, the plan summary, Read
+/// and Program) frame theirs.
 /// The platform's style marks the focus with a one-pixel tint of the outline, which is hard to
 /// see from a bench. Everything else is drawn by the platform's style.
 class FocusRingStyle : public QProxyStyle {
