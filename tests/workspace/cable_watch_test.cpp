@@ -59,10 +59,7 @@ protected:
             ASSERT_TRUE(changed.wait(10'000)) << "the cable list did not follow";
         }
     }
-    void finish() {
-        QSignalSpy finished(workspace_.get(), &WorkspaceModel::operationFinished);
-        ASSERT_TRUE(finished.wait(60'000)) << "the operation did not finish";
-    }
+    void finish() { awaitOperation(*workspace_); }
 
     TempFolder devices;
     SimulatedLink link{RadioModel::zp5k};

@@ -6,6 +6,7 @@
 #include "doctor/radio_check.hpp"
 #include "link/port_configuration.hpp"
 #include "support/printers.hpp"
+#include "workspace/content_state.hpp"
 
 namespace ferrolink::test_support {
 
@@ -86,9 +87,18 @@ WorkspaceFixture::WorkspaceFixture(RadioModel radioModel)
 
 WorkspaceFixture::~WorkspaceFixture() = default;
 
-void WorkspaceFixture::finish() {
-    QSignalSpy finished(workspace_.get(), &WorkspaceModel::operationFinished);
+void awaitOperation(WorkspaceModel& workspace) {
+    // The outcome is applied in the event loop, so it may have come already while the test waited
+    // there for something else; then the busy flags are clear and there is nothing to wait for.
+    if (!busy(workspace.values())) {
+        return;
+    }
+    QSignalSpy finished(&workspace, &WorkspaceModel::operationFinished);
     ASSERT_TRUE(finished.wait(60'000)) << "the operation did not finish";
+}
+
+void WorkspaceFixture::finish() {
+    awaitOperation(*workspace_);
 }
 
 void WorkspaceFixture::choose(std::optional<RadioModel> model) {

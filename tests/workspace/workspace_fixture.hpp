@@ -57,7 +57,7 @@ public:
     WorkspaceModel& workspace() { return *workspace_; }
     sim::SimulatedRadio& radio() { return link.radio(); }
 
-    /// Waits (in the event loop, up to a minute) until the running operation has finished.
+    /// awaitOperation() on this workspace.
     void finish();
     /// Chooses `model` in the main bar, as the window does.
     void choose(std::optional<RadioModel> model);
@@ -76,6 +76,10 @@ public:
 private:
     std::unique_ptr<WorkspaceModel> workspace_;
 };
+
+/// Waits (in the event loop, up to a minute) until the radio operation or cable release that was
+/// started has finished; returns at once when it has finished already.
+void awaitOperation(WorkspaceModel& workspace);
 
 /// "Cable Check" on a simulated cable: no device to look at, only the radio on it.
 CableChecker simulatedCableCheck();
