@@ -20,7 +20,7 @@ bool isCableFailure(std::exception_ptr error) {
 }
 
 CableCheckModel::CableCheckModel(QString port, CableChecker checker,
-                                 std::optional<LinkContext> radio, QObject* parent)
+                                 std::function<std::optional<LinkContext>()> radio, QObject* parent)
     : QObject(parent),
       port_(std::move(port)),
       checker_(std::move(checker)),
@@ -36,7 +36,7 @@ void CableCheckModel::run() {
     checking_ = true;
     report_ = {port_.toStdString(), {}};
     work_->run<doctor::CableReport>(
-        [port = port_.toStdString(), checker = checker_, radio = radio_] {
+        [port = port_.toStdString(), checker = checker_, radio = radio_()] {
             return checker(port, radio);
         },
         [this](const Outcome<doctor::CableReport>& outcome) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,13 +20,14 @@ class BackgroundWork;
 bool isCableFailure(std::exception_ptr error);
 
 /// "Cable Check": the cable doctor's checks of one cable, as the command line's `doctor` makes
-/// them, run on a background thread. The radio on the cable is asked only when a link is given
-/// (nothing else of the workspace uses the cable meanwhile).
+/// them, run on a background thread. The radio on the cable is asked only when `radio` gives a
+/// link as a run starts (nothing else of the workspace uses the cable then): the check's window
+/// stays open beside the workspace's, whose operations may have started since it was made.
 class CableCheckModel : public QObject {
     Q_OBJECT
 public:
-    CableCheckModel(QString port, CableChecker checker, std::optional<LinkContext> radio,
-                    QObject* parent = nullptr);
+    CableCheckModel(QString port, CableChecker checker,
+                    std::function<std::optional<LinkContext>()> radio, QObject* parent = nullptr);
     ~CableCheckModel() override;
 
     /// Runs the checks (again); returns at once while they run.
@@ -47,7 +49,7 @@ signals:
 private:
     QString port_;
     CableChecker checker_;
-    std::optional<LinkContext> radio_;
+    std::function<std::optional<LinkContext>()> radio_;
     std::unique_ptr<BackgroundWork> work_;
     bool checking_ = false;
     doctor::CableReport report_;

@@ -1,4 +1,7 @@
+#include <QPointer>
+
 #include "workspace/cable_check_model.hpp"
+#include "workspace/content_state.hpp"
 #include "workspace/workspace_fields.hpp"
 #include "workspace/workspace_model.hpp"
 
@@ -10,13 +13,18 @@ CableCheckModel* WorkspaceModel::makeCableCheck() const {
     if (v.autoPort.isEmpty() || !environment.checkCable) {
         return nullptr;
     }
-    // The radio is asked only while no radio operation or cable release has the cable.
-    std::optional<LinkContext> radio;
-    if (!v.isLiveReading && !v.isProgramming && !v.isRefreshingConnection) {
-        radio = environment.radio;
-        radio->progress = {};
-    }
-    return new CableCheckModel(v.autoPort, environment.checkCable, radio);
+    // The radio is asked only while no radio operation or cable release has the cable, looked at
+    // again on every run.
+    auto radio = [workspace =
+                      QPointer<const WorkspaceModel>(this)]() -> std::optional<LinkContext> {
+        if (!workspace || busy(workspace->values())) {
+            return std::nullopt;
+        }
+        LinkContext radio = workspace->state_->environment().radio;
+        radio.progress = {};
+        return radio;
+    };
+    return new CableCheckModel(v.autoPort, environment.checkCable, std::move(radio));
 }
 
 }  // namespace ferrolink

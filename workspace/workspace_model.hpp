@@ -101,8 +101,8 @@ public:
 
     // Cable check.
     /// The cable doctor's checks of the chosen cable, not run yet; the radio on it is asked too
-    /// unless a radio operation runs. The caller owns it. None without a chosen cable, or where
-    /// the environment has nothing to check.
+    /// by each run that starts while no radio operation runs. The caller owns it. None without a
+    /// chosen cable, or where the environment has nothing to check.
     CableCheckModel* makeCableCheck() const;
 
     // Radio sheets.

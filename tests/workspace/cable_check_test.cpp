@@ -17,16 +17,21 @@ namespace {
 
 using test_support::WorkspaceTest;
 
-std::vector<std::string> checkTexts(CableCheckModel& check) {
-    QSignalSpy finished(&check, &CableCheckModel::finished);
-    check.run();
-    EXPECT_TRUE(check.isChecking());
-    EXPECT_TRUE(finished.wait(60'000));
+/// The texts of the last run's checks, without what follows them in brackets.
+std::vector<std::string> texts(const CableCheckModel& check) {
     std::vector<std::string> texts;
     for (const doctor::CableCheck& line : check.report().checks) {
         texts.push_back(line.text.substr(0, line.text.find(" (")));
     }
     return texts;
+}
+
+std::vector<std::string> checkTexts(CableCheckModel& check) {
+    QSignalSpy finished(&check, &CableCheckModel::finished);
+    check.run();
+    EXPECT_TRUE(check.isChecking());
+    EXPECT_TRUE(finished.wait(60'000));
+    return texts(check);
 }
 
 TEST_F(WorkspaceTest, CableCheckAsksTheRadioUnlessARadioOperationRuns) {
@@ -41,8 +46,13 @@ TEST_F(WorkspaceTest, CableCheckAsksTheRadioUnlessARadioOperationRuns) {
 
     choose(RadioModel::zp5k);
     workspace().readAttachedRadio(test_support::cable);
+    // Made while the read has the cable, or checked again then ("Check Again").
     std::unique_ptr<CableCheckModel> busy(workspace().makeCableCheck());
+    QSignalSpy again(idle.get(), &CableCheckModel::finished);
+    idle->run();
     EXPECT_EQ(checkTexts(*busy), std::vector<std::string>{});
+    ASSERT_TRUE(!again.isEmpty() || again.wait(60'000));
+    EXPECT_EQ(texts(*idle), std::vector<std::string>{});
     finish();
 
     workspace().setAutoPort({});
