@@ -193,7 +193,7 @@ std::string summaryLine(const RadioDiff& diff) {
         line = "No channel was read on both sides";
     } else {
         line = std::to_string(diff.channelsDiffering) + " of " +
-               std::to_string(diff.channelsCompared) + " channels read on both sides differ";
+               std::to_string(diff.channelsCompared) + " channels compared differ";
     }
     if (diff.bothImages) {
         const std::size_t regions = diff.configuration.size();
@@ -223,16 +223,17 @@ std::string slotsText(const std::vector<std::string>& keys) {
 
 std::string unreadableLine(const RadioDiff& diff, const std::string& before,
                            const std::string& after) {
-    std::string sides;
+    std::string line;
     for (const auto& [slots, side] :
          {std::pair{&diff.unreadableBefore, &before}, std::pair{&diff.unreadableAfter, &after}}) {
         if (slots->empty()) {
             continue;
         }
-        sides += (sides.empty() ? "" : "; ") + slotsText(*slots) + " in " + *side + " (" +
-                 std::to_string(slots->size()) + (slots->size() == 1 ? " slot)" : " slots)");
+        line += line.empty() ? "No channel record in " + *side + ", not compared: "
+                             : "; in " + *side + ": ";
+        line += slotsText(*slots);
     }
-    return sides.empty() ? sides : "Channel records not found, so not compared: " + sides;
+    return line;
 }
 
 std::string regionText(const ConfigurationRegion& region) {

@@ -72,14 +72,14 @@ struct RadioDiff {
 RadioDiff compareInputs(const ComparedInput& before, const ComparedInput& after);
 
 /// "14 of 32 channels differ, 3 configuration regions", or "Identical: …"; when a side lacks
-/// channel records, "5 of 24 channels read on both sides differ, …".
+/// channel records, "5 of 24 channels compared differ, …".
 std::string summaryLine(const RadioDiff& diff);
 
 /// "D13-D16, A1-A3, A7": slot keys in slot order, the consecutive slots of one kind as a range.
 std::string slotsText(const std::vector<std::string>& keys);
 
-/// "Channel records not found, so not compared: D13-D16, A1-A16 in From (20 slots); A5 in To
-/// (1 slot)", the two sides called `before` and `after`; empty when every slot was read.
+/// "No channel record in From, not compared: D13-D16, A1-A16; in To: A5", the two sides called
+/// `before` and `after`; empty when every slot was read on both sides.
 std::string unreadableLine(const RadioDiff& diff, const std::string& before,
                            const std::string& after);
 

@@ -87,7 +87,7 @@ TEST(PartlyReadRadioTest, DiffAndSheetOfTheRestore) {
     };
     const Case cases[] = {
         {"a write cut at block 200", restoreAfterACutWrite,
-         "[0-9]+ of [0-9]+ channels read on both sides differ, [0-9]+ configuration regions.*"},
+         "[0-9]+ of [0-9]+ channels compared differ, [0-9]+ configuration regions.*"},
         {"no channel record at all", restoreOfARadioWithoutRecords,
          "No channel was read on both sides, [0-9]+ configuration regions.*"},
     };
@@ -98,15 +98,12 @@ TEST(PartlyReadRadioTest, DiffAndSheetOfTheRestore) {
         const fs::path from = records::readWriteRecord(report).beforeBackup;
         const auto missing = slotsWithoutRecord(from);
         ASSERT_FALSE(missing.empty());
-        const std::string slots = records::slotsText(missing) + " in ";
-        const std::string count =
-            " (" + std::to_string(missing.size()) + (missing.size() == 1 ? " slot)" : " slots)");
+        const std::string slots = records::slotsText(missing);
 
         ASSERT_EQ(bench.run({"diff", report.string()}), 0) << bench.err();
         const std::string text = bench.out();
         EXPECT_THAT(text, HasSubstr("\nTo:   " + records::readWriteRecord(report).target.string() +
-                                    "\nChannel records not found, so not compared: " + slots +
-                                    "From" + count + "\n"));
+                                    "\nNo channel record in From, not compared: " + slots + "\n"));
         const std::string summary = text.substr(text.rfind('\n', text.size() - 2) + 1);
         EXPECT_TRUE(std::regex_match(summary, std::regex(c.summary + "\n"))) << summary;
 
@@ -120,8 +117,9 @@ TEST(PartlyReadRadioTest, DiffAndSheetOfTheRestore) {
         ASSERT_EQ(bench.run({"sheet", report.string(), "-o", pdf.string()}), 0) << bench.err();
         const std::string sheet =
             singleSpaced(test_support::outputOf("pdftotext " + test_support::quoted(pdf) + " -"));
-        EXPECT_THAT(sheet, HasSubstr("Channel records not found, so not compared: " + slots +
-                                     "the backup before the write" + count + "."));
+        EXPECT_THAT(sheet, HasSubstr("No channel record in the backup before the write, not "
+                                     "compared: " +
+                                     slots + "."));
         EXPECT_THAT(sheet, HasSubstr(from.filename().string()));
     }
 }

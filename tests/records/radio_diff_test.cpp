@@ -283,23 +283,21 @@ TEST(RadioDiff, ImagesThatLackChannelRecords) {
     };
     const Case cases[] = {
         {"a changed channel beside two unreadable slots", partial, changed, 1,
-         "1 of 30 channels read on both sides differ, 2 configuration regions",
-         "Channel records not found, so not compared: D3, A1 in From (2 slots)"},
+         "1 of 30 channels compared differ, 2 configuration regions",
+         "No channel record in From, not compared: D3, A1"},
         {"the other way round", changed, partial, 1,
-         "1 of 30 channels read on both sides differ, 2 configuration regions",
-         "Channel records not found, so not compared: D3, A1 in To (2 slots)"},
+         "1 of 30 channels compared differ, 2 configuration regions",
+         "No channel record in To, not compared: D3, A1"},
         {"the same bytes are not called identical", partial,
          files.save(withoutRecords({"D3", "A1"})), 0,
-         "0 of 30 channels read on both sides differ, 0 configuration regions",
-         "Channel records not found, so not compared: D3, A1 in From (2 slots); D3, A1 in To (2 "
-         "slots)"},
+         "0 of 30 channels compared differ, 0 configuration regions",
+         "No channel record in From, not compared: D3, A1; in To: D3, A1"},
         // The 32 cleared bytes, and A4's new frequency, which no channel shows now.
         {"no channel record at all", none, changed, 0,
          "No channel was read on both sides, 33 configuration regions",
-         "Channel records not found, so not compared: D1-D16, A1-A16 in From (32 slots)"},
+         "No channel record in From, not compared: D1-D16, A1-A16"},
         {"a plan against a partial image", files.savePlan("plan.csv", moved), partial, 1,
-         "1 of 30 channels read on both sides differ",
-         "Channel records not found, so not compared: D3, A1 in To (2 slots)"},
+         "1 of 30 channels compared differ", "No channel record in To, not compared: D3, A1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
