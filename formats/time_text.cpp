@@ -61,6 +61,14 @@ std::string localFileStamp(WallTime time) {
     return text;
 }
 
+std::string localDateTimeText(WallTime time) {
+    const std::tm t = brokenDown(time, true);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
 LocalTime localTime(WallTime time) {
     const std::tm t = brokenDown(time, true);
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};

@@ -8,6 +8,7 @@
 
 #include "workspace/content_state.hpp"
 #include "workspace/progress_throttle.hpp"
+#include "workspace/restore_rules.hpp"
 
 namespace ferrolink {
 
@@ -136,11 +137,17 @@ void WorkspaceFields::notify(QString title, QString message, bool failure) {
     setNoticeMessage(std::move(message));
     assign(values_.noticeIsFailure, failure);
     assign(values_.failureOffersCableCheck, false);
+    assign(values_.failureOffersRestore, std::filesystem::path());
     setShowingNotice(true);
 }
 
 void WorkspaceFields::offerCableCheckFor(std::exception_ptr error) {
     assign(values_.failureOffersCableCheck, isCableFailure(error));
+}
+
+void WorkspaceFields::offerRestoreFor(std::exception_ptr error, std::filesystem::path backup) {
+    assign(values_.failureOffersRestore,
+           stoppedPartWay(error) ? std::move(backup) : std::filesystem::path());
 }
 
 void WorkspaceFields::setShowingReadFailure(bool showing) {
@@ -187,6 +194,10 @@ void WorkspaceFields::setLiveResult(const NorixLiveReadResult& result) {
 
 void WorkspaceFields::setIsProgramming(bool running) {
     assign(values_.isProgramming, running);
+}
+
+void WorkspaceFields::setRestoringBackup(std::filesystem::path backup) {
+    assign(values_.restoringBackup, std::move(backup));
 }
 
 void WorkspaceFields::setPendingVerification(std::optional<NorixPendingVerification> record) {

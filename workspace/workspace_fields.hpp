@@ -72,6 +72,9 @@ public:
     void setReadFailureMessage(QString message);
     /// Offers "Cable Check…" with the failure just shown when `error` is the cable's.
     void offerCableCheckFor(std::exception_ptr error);
+    /// Offers "Restore Backup" for `backup` with the failure just shown when `error` stopped a
+    /// write part-way.
+    void offerRestoreFor(std::exception_ptr error, std::filesystem::path backup);
     void setShowingProgramComplete(bool showing);
     void setProgramCompleteMessage(QString message);
     void setMasterModel(std::optional<RadioModel> model);
@@ -81,6 +84,7 @@ public:
     void setLiveResults(std::map<RadioModel, NorixLiveReadResult> results);
     void setLiveResult(const NorixLiveReadResult& result);
     void setIsProgramming(bool running);
+    void setRestoringBackup(std::filesystem::path backup);
     void setPendingVerification(std::optional<NorixPendingVerification> record);
     void setOptionalVerification(std::optional<NorixPendingVerification> record);
     /// The saved record of the write awaiting verification; forgotten with the last such write.
