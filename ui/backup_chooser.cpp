@@ -52,7 +52,6 @@ BackupChooser::BackupChooser(RestoreChoicesModel* model, Choose choose, QWidget*
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
     restore_->setObjectName(QStringLiteral("restoreChosenBackup"));
-    restore_->setDefault(true);
     buttons->addButton(restore_, QDialogButtonBox::AcceptRole);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
@@ -73,6 +72,8 @@ BackupChooser::BackupChooser(RestoreChoicesModel* model, Choose choose, QWidget*
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BackupChooser::render);
 
+    // Return on a row goes to the question, whose own default is "Cancel".
+    restore_->setDefault(true);
     resize(880, 420);
     table_->setFocus();
     model_->refresh();
@@ -91,7 +92,8 @@ void BackupChooser::render() {
 
 void BackupChooser::choose() {
     const std::filesystem::path backup = chosenBackup();
-    if (backup.empty()) {
+    // Return on a row both activates it and may reach the default button: one choice only.
+    if (backup.empty() || !isVisible()) {
         return;
     }
     accept();

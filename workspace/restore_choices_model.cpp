@@ -60,9 +60,14 @@ QVariant RestoreChoicesModel::data(const QModelIndex& index, int role) const {
     const BackupChoice& choice = choices_[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
         case Column::serial:
-            return QString::fromStdString(records::identityFields(choice.identity).serial);
-        case Column::identity:
-            return QString::fromStdString(choice.identity);
+        case Column::firmware: {
+            if (role == Qt::ToolTipRole) {
+                return QString::fromStdString(choice.identity);
+            }
+            const records::IdentityFields fields = records::identityFields(choice.identity);
+            return QString::fromStdString(index.column() == Column::serial ? fields.serial
+                                                                           : fields.firmware);
+        }
         case Column::taken:
             return QString::fromStdString(localDateTimeText(choice.takenAt));
         case Column::file: {
@@ -81,7 +86,7 @@ QVariant RestoreChoicesModel::headerData(int section, Qt::Orientation orientatio
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
     }
-    static const char* const headers[] = {"Serial", "Radio identity", "Taken", "Backup"};
+    static const char* const headers[] = {"Serial", "Firmware", "Taken", "Backup"};
     return section >= 0 && section < Column::columns ? QString::fromLatin1(headers[section])
                                                      : QVariant();
 }

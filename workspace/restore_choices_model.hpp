@@ -14,13 +14,14 @@ namespace ferrolink {
 class BackgroundWork;
 
 /// "Restore Backup…": the backups of one radio model in the backup folder and its cable
-/// subfolders as a read-only table, newest first, one row per backup: the radio's serial number,
-/// its identity, when the backup was taken and its file. The folder is read on a background
+/// subfolders as a read-only table, newest first, one row per backup: the radio's serial number
+/// and firmware as its identity shows them (the whole identity as their tooltip), when the backup
+/// was taken and its file. The folder is read on a background
 /// thread; the rows are replaced on the interface thread when the reading is done.
 class RestoreChoicesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { serial, identity, taken, file, columns };
+    enum Column { serial, firmware, taken, file, columns };
 
     RestoreChoicesModel(std::filesystem::path folder, RadioModel model, QObject* parent = nullptr);
     ~RestoreChoicesModel() override;

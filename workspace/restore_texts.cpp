@@ -1,5 +1,6 @@
 #include "workspace/restore_texts.hpp"
 
+#include "records/identity_fields.hpp"
 #include "workspace/workspace_texts.hpp"
 
 namespace ferrolink::RestoreTexts {
@@ -50,10 +51,15 @@ QString questionTitle() {
 
 QString question(RadioModel model, const std::string& identity, const QString& port,
                  const std::filesystem::path& backupImage, WallTime takenAt, bool unverified) {
+    const records::IdentityFields fields = records::identityFields(identity);
+    QString radio = name(model) + text(" ") + text(fields.serial);
+    if (!fields.firmware.empty()) {
+        radio += text(", firmware ") + text(fields.firmware);
+    }
     QString message = text("Restore the ") + name(model) + text(" on ") + port +
-                      text(" from its backup of ") + date(takenAt) + text("?\n\nRadio: ") +
-                      text(identity) + text("\nBackup: ") + fileName(backupImage) +
-                      text("\nFolder: ") + text(backupImage.parent_path().string()) +
+                      text(" from its backup of ") + date(takenAt) + text("?\n\nRadio: ") + radio +
+                      text("\nBackup: ") + fileName(backupImage) + text("\nFolder: ") +
+                      text(backupImage.parent_path().string()) +
                       text(
                           "\n\nThe radio is read and backed up first; it must be the radio this "
                           "backup was taken from.\nThen every block of the radio is written "

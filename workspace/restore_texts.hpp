@@ -21,7 +21,8 @@ QString backupsFound(RadioModel model, std::size_t count, const std::filesystem:
 
 // The question.
 QString questionTitle();
-/// Names the radio, its cable, the backup and when it was taken, and what the restore does;
+/// Names the radio (its serial number and firmware, as its identity shows them), its cable, the
+/// backup and when it was taken, and what the restore does;
 /// `unverified` adds that the radio's last write, not verified, is replaced.
 QString question(RadioModel model, const std::string& identity, const QString& port,
                  const std::filesystem::path& backupImage, WallTime takenAt, bool unverified);

@@ -85,14 +85,16 @@ TEST(RestoreBackup, ChosenConfirmedRestoredAndVerified) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->summary().text().startsWith("2 ZP5K backups in "));
     EXPECT_EQ(cell(*chooser, 0, RestoreChoicesModel::serial), "5K2604117");
-    EXPECT_EQ(cell(*chooser, 0, RestoreChoicesModel::identity),
+    EXPECT_EQ(cell(*chooser, 0, RestoreChoicesModel::firmware), "V2.14.07");
+    EXPECT_EQ(chooser->table().model()->index(0, RestoreChoicesModel::serial).data(Qt::ToolTipRole),
               QString::fromStdString(radio.read.radioIdentity));
     EXPECT_EQ(cell(*chooser, 0, RestoreChoicesModel::file),
               QString::fromStdString(radio.read.backupURL.filename().string()));
     EXPECT_EQ(cell(*chooser, 1, RestoreChoicesModel::serial), "5K0000001");
-    // The newest is chosen to begin with.
+    // The newest is chosen to begin with, and Return on it goes on to the question.
     EXPECT_EQ(chooser->chosenBackup(), radio.read.manifestURL);
-    chooser->restoreButton().click();
+    EXPECT_TRUE(chooser->restoreButton().isDefault());
+    QTest::keyClick(&chooser->table(), Qt::Key_Return);
 
     ASSERT_TRUE(waitUntil([&] { return window.view().resultPanel().isVisible(); }));
     ASSERT_EQ(asked.size(), 1u);

@@ -76,7 +76,8 @@ TEST_F(WorkspaceTest, AWriteStoppedPartWayIsRestoredFromItsOwnBackupAndVerified)
         "Restore the ZP5K on /dev/ttyUSB0 from its backup of " +
         QString::fromStdString(localDateTimeText(request->plan->backup.createdAt)) + "?"))
         << message.toStdString();
-    EXPECT_TRUE(message.contains("Radio: " + QString::fromStdString(before.radioIdentity)));
+    EXPECT_TRUE(message.contains("\nRadio: ZP5K 5K2604117, firmware V2.14.07\n"))
+        << message.toStdString();
     EXPECT_TRUE(message.contains("Backup: " +
                                  QString::fromStdString(before.backupURL.filename().string())));
 
