@@ -46,8 +46,7 @@ BackupChooser::BackupChooser(RestoreChoicesModel* model, Choose choose, QWidget*
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
 
-    auto* hint = new QLabel(QStringLiteral(
-        "A backup is restored only to the radio it was taken from: the radio is read first."));
+    auto* hint = new QLabel(RestoreTexts::chooserHint());
     hint->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);

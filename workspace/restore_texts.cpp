@@ -45,6 +45,11 @@ QString backupsFound(RadioModel model, std::size_t count, const std::filesystem:
            text(", newest first.");
 }
 
+QString chooserHint() {
+    return text(
+        "A backup is restored only to the radio it was taken from: the radio is read first.");
+}
+
 QString questionTitle() {
     return text("Restore Backup");
 }

@@ -18,6 +18,8 @@ namespace RestoreTexts {
 QString readingBackups();
 /// "3 ZP5K backups in FOLDER, newest first.", or that there is none yet.
 QString backupsFound(RadioModel model, std::size_t count, const std::filesystem::path& folder);
+/// Under the backups: that the radio must be the backup's own.
+QString chooserHint();
 
 // The question.
 QString questionTitle();
