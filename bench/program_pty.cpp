@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::vector<Reader> readers = linkAndBaseline("program");
     runRounds(options, readers, "program", [&](Reader& reader) {
         ExchangeMarks marks;
-        marks.countChangesAreCalls = reader.countChangesAreCalls;
+        marks.programPort = reader.programPort;
         const LinkContext context = measuredContext(radio, marks, {}, reader.open);
         const std::size_t storedBefore =
             radio.withRadio([](sim::SimulatedRadio& r) { return r.storedWrites(); });

@@ -7,6 +7,7 @@
 
 #pragma once
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -24,6 +25,14 @@
 namespace ferrolink::bench {
 
 using SteadyClock = std::chrono::steady_clock;
+
+/// Times the calling thread has given up its core to wait (voluntary context switches): each is
+/// a wake-up to come.
+inline long threadWaits() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
 
 inline double threadCpuMilliseconds() {
     timespec now{};
@@ -44,6 +53,8 @@ struct ExchangeMarks {
     sim::WireCount wireAtClosing;
     double cpuAtConnect = 0;
     double cpuAtClosing = 0;
+    long waitsAtConnect = 0;
+    long waitsAtClosing = 0;
     std::size_t writes = 0;
     /// Requests written from the connection request up to the closing request: the exchanges
     /// the measured span holds.
@@ -54,11 +65,12 @@ struct ExchangeMarks {
     /// Waits that asked for another count of bytes than the wait before: on the program's port
     /// each sets the terminal's minimum input count, one more system call.
     std::size_t countChanges = 0;
-    /// Whether the port's count changes are system calls (the program's port), or not (the
-    /// baseline's, which sleeps whatever the count).
-    bool countChangesAreCalls = true;
+    /// Whether the port is the program's, whose count changes are system calls and whose first
+    /// wait for a reply sleeps before its poll, or the baseline's, which sleeps whatever the count.
+    bool programPort = true;
     /// System calls made through the port from the connection request up to the closing request:
-    /// writes, reads, waits (a poll or a sleep) and changes of the minimum input count.
+    /// writes, reads, waits (a poll or a sleep, both for the first wait for a reply on the
+    /// program's port) and changes of the minimum input count.
     std::size_t spanCalls = 0;
     /// Time from the read that completed a reply to the next request being written: what the
     /// program itself spends on each exchange once it has the reply in hand.
@@ -76,6 +88,7 @@ public:
         const IoResult result = ForwardingPort::read(into, capacity);
         ++marks_.reads;
         countCall();
+        replyAwaited_ = replyAwaited_ && result.count <= 0;
         marks_.emptyReads += result.count <= 0 ? 1 : 0;
         if (result.count > 0) {
             marks_.lastInput = SteadyClock::now();
@@ -92,6 +105,7 @@ public:
         if (!marks_.connectWritten && frame == NorixSerialReader::connect()) {
             marks_.connectWritten = SteadyClock::now();
             marks_.cpuAtConnect = threadCpuMilliseconds();
+            marks_.waitsAtConnect = threadWaits();
             radio_.resetWireCount();
         }
         const bool closing = frame == NorixSerialReader::closingRequest();
@@ -101,20 +115,28 @@ public:
         if (closing) {
             marks_.closingWritten = SteadyClock::now();
             marks_.cpuAtClosing = threadCpuMilliseconds();
+            marks_.waitsAtClosing = threadWaits();
             marks_.wireAtClosing = radio_.wireCount();
         }
         ++marks_.writes;
         countCall();
+        replyAwaited_ = true;
         return ForwardingPort::write(from, count);
     }
     bool waitForInput(Duration limit, std::size_t count) override {
         ++marks_.waits;
         countCall();
-        // The program's port sets the terminal's minimum input count when it changes.
+        // The program's port sleeps before its first poll for a reply (counted whether or not
+        // the reply left it anything to sleep through), and sets the terminal's minimum input
+        // count when it changes.
+        if (replyAwaited_ && marks_.programPort) {
+            countCall();
+        }
+        replyAwaited_ = false;
         if (count != lastCount_) {
             ++marks_.countChanges;
             lastCount_ = count;
-            if (marks_.countChangesAreCalls) {
+            if (marks_.programPort) {
                 countCall();
             }
         }
@@ -131,6 +153,7 @@ private:
     sim::PtyRadio& radio_;
     ExchangeMarks& marks_;
     std::size_t lastCount_ = 1;
+    bool replyAwaited_ = false;
 };
 
 /// A context whose ports are MeasuredPorts on `radio` around the ports `open` gives (the
@@ -162,6 +185,8 @@ struct ExchangeFigures {
     double cpuMs = 0;
     /// System calls through the port per exchange, the request's write included.
     double callsPerExchange = 0;
+    /// Times per exchange the reading thread waited and was woken again.
+    double wakeupsPerExchange = 0;
 };
 
 inline ExchangeFigures figuresOf(const ExchangeMarks& marks, double wholeCpuMilliseconds) {
@@ -169,9 +194,12 @@ inline ExchangeFigures figuresOf(const ExchangeMarks& marks, double wholeCpuMill
     const double wire = secondsOf(marks.wireAtClosing.wireTime());
     const double requests = static_cast<double>(std::max<std::size_t>(marks.requests, 1));
     const double turnarounds = static_cast<double>(std::max<std::size_t>(marks.turnarounds, 1));
-    return {exchange / wire, (exchange - wire) / requests * 1e3,
-            secondsOf(marks.turnaround) / turnarounds * 1e6, wholeCpuMilliseconds,
-            static_cast<double>(marks.spanCalls) / requests};
+    return {exchange / wire,
+            (exchange - wire) / requests * 1e3,
+            secondsOf(marks.turnaround) / turnarounds * 1e6,
+            wholeCpuMilliseconds,
+            static_cast<double>(marks.spanCalls) / requests,
+            static_cast<double>(marks.waitsAtClosing - marks.waitsAtConnect) / requests};
 }
 
 /// Prints the exchange's counts and figures for a reader.
@@ -189,6 +217,7 @@ inline void printExchange(const ExchangeMarks& marks, double wholeCpuMillisecond
                 marks.emptyReads);
     std::printf("waits for input (new counts)  %zu (%zu)\n", marks.waits, marks.countChanges);
     std::printf("port calls per exchange       %.2f\n", figures.callsPerExchange);
+    std::printf("wake-ups per exchange         %.2f\n", figures.wakeupsPerExchange);
     std::printf("wire-time ratio               %.4f\n", figures.wireRatio);
     std::printf("added per exchange            %.3f ms\n", figures.addedPerExchangeMs);
     std::printf("turnaround per exchange       %.1f us\n", figures.turnaroundPerExchangeUs);
@@ -196,13 +225,14 @@ inline void printExchange(const ExchangeMarks& marks, double wholeCpuMillisecond
 }
 
 /// Prints `figures` as "figure <name>.<field> <value>" lines, the form the performance script
-/// reads: fields ratio, added_ms, turnaround_us, cpu_ms and calls.
+/// reads: fields ratio, added_ms, turnaround_us, cpu_ms, calls and wakeups.
 inline void printFigureLines(const char* name, const ExchangeFigures& figures) {
     std::printf("figure %s.ratio %.4f\n", name, figures.wireRatio);
     std::printf("figure %s.added_ms %.3f\n", name, figures.addedPerExchangeMs);
     std::printf("figure %s.turnaround_us %.1f\n", name, figures.turnaroundPerExchangeUs);
     std::printf("figure %s.cpu_ms %.0f\n", name, figures.cpuMs);
     std::printf("figure %s.calls %.2f\n", name, figures.callsPerExchange);
+    std::printf("figure %s.wakeups %.2f\n", name, figures.wakeupsPerExchange);
 }
 
 }  // namespace ferrolink::bench

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::vector<Reader> readers = linkAndBaseline("read");
     runRounds(options, readers, "read", [&](Reader& reader) {
         ExchangeMarks marks;
-        marks.countChangesAreCalls = reader.countChangesAreCalls;
+        marks.programPort = reader.programPort;
         const LinkContext context = measuredContext(radio, marks, backups, reader.open);
         const double cpuStart = threadCpuMilliseconds();
         const auto started = SteadyClock::now();

@@ -88,7 +88,7 @@ struct Reader {
     std::string name;   // the prefix of its figure lines
     const char* title;  // the heading of its output
     PortOpener open;
-    bool countChangesAreCalls;
+    bool programPort;
     std::vector<ExchangeFigures> rounds;
 };
 
@@ -97,7 +97,7 @@ struct Reader {
 inline std::vector<Reader> linkAndBaseline(const std::string& operation) {
     return {
         {operation,
-         "the link as built: poll() with the terminal's minimum input count",
+         "the link as built: a sleep until the reply can be nearly whole, then poll()",
          sim::PtyCablePort::open,
          true,
          {}},
@@ -123,9 +123,12 @@ inline ExchangeFigures medianOf(const std::vector<ExchangeFigures>& rounds) {
         }
         return median(values);
     };
-    return {field(&ExchangeFigures::wireRatio), field(&ExchangeFigures::addedPerExchangeMs),
-            field(&ExchangeFigures::turnaroundPerExchangeUs), field(&ExchangeFigures::cpuMs),
-            field(&ExchangeFigures::callsPerExchange)};
+    return {field(&ExchangeFigures::wireRatio),
+            field(&ExchangeFigures::addedPerExchangeMs),
+            field(&ExchangeFigures::turnaroundPerExchangeUs),
+            field(&ExchangeFigures::cpuMs),
+            field(&ExchangeFigures::callsPerExchange),
+            field(&ExchangeFigures::wakeupsPerExchange)};
 }
 
 /// Runs `once` for each reader in each round, alternating the order, then prints each round's
@@ -149,13 +152,14 @@ inline void runRounds(const RoundOptions& options, std::vector<Reader>& readers,
         std::printf("\n");
     }
     std::printf("== median\n");
-    std::printf("%-22s %10s %16s %14s %8s %14s\n", "reader", "wire ratio", "added/exchange",
-                "turnaround", "cpu", "calls/exchange");
+    std::printf("%-22s %10s %16s %14s %8s %14s %16s\n", "reader", "wire ratio", "added/exchange",
+                "turnaround", "cpu", "calls/exchange", "wake-ups/exchange");
     for (const Reader& reader : readers) {
         const ExchangeFigures figures = medianOf(reader.rounds);
-        std::printf("%-22s %10.4f %13.3f ms %11.1f us %5.0f ms %14.2f\n", reader.name.c_str(),
-                    figures.wireRatio, figures.addedPerExchangeMs, figures.turnaroundPerExchangeUs,
-                    figures.cpuMs, figures.callsPerExchange);
+        std::printf("%-22s %10.4f %13.3f ms %11.1f us %5.0f ms %14.2f %16.2f\n",
+                    reader.name.c_str(), figures.wireRatio, figures.addedPerExchangeMs,
+                    figures.turnaroundPerExchangeUs, figures.cpuMs, figures.callsPerExchange,
+                    figures.wakeupsPerExchange);
     }
     for (const Reader& reader : readers) {
         printFigureLines(reader.name.c_str(), medianOf(reader.rounds));

@@ -69,5 +69,8 @@ int main() {
     std::printf("== the write\n");
     printExchange(marks, cpu);
     printFigureLines("restore", figuresOf(marks, cpu));
+    std::printf("figure restore.read_s %.3f\n", secondsOf(read - planned));
+    std::printf("figure restore.write_s %.3f\n", secondsOf(finished - read));
+    std::printf("figure restore.whole_s %.3f\n", secondsOf(finished - started));
     return restored && pending.acknowledgedBlocks == 630 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "link/cable_lock.hpp"
 #include "link/low_latency.hpp"
 #include "link/norix_serial_error.hpp"
+#include "link/wire_time.hpp"
 
 namespace ferrolink {
 
@@ -21,6 +23,11 @@ namespace {
 
 /// The largest minimum input count a terminal holds (one byte, cc_t).
 constexpr std::size_t maximumMinimumInput = 255;
+
+/// How long before a reply can be complete the first wait for it stops sleeping and starts
+/// waiting for the bytes themselves: room for the timer's slack and a wake-up that comes a little
+/// late, about three bytes' time. Each byte that arrives within it costs a wake-up.
+constexpr Duration wakeMargin = std::chrono::microseconds(250);
 
 /// The error of a cable that another open holds, naming the processes that hold it where they
 /// can be found; this process's own opens are not another program's. A device that many
@@ -105,11 +112,24 @@ void PosixSerialPort::flush() {
 
 IoResult PosixSerialPort::read(std::uint8_t* into, std::size_t capacity) {
     const ssize_t count = ::read(fd_, into, capacity);
+    if (count > 0) {
+        awaitingReply_ = false;
+    }
     return {count, count < 0 ? errno : 0};
 }
 
 IoResult PosixSerialPort::write(const std::uint8_t* from, std::size_t count) {
+    const auto start = std::chrono::steady_clock::now();
     const ssize_t written = ::write(fd_, from, count);
+    if (written > 0) {
+        // The pieces of one request written in several calls count from the first.
+        if (!awaitingReply_) {
+            requestStart_ = start;
+            requestBytes_ = 0;
+            awaitingReply_ = true;
+        }
+        requestBytes_ += static_cast<std::size_t>(written);
+    }
     return {written, written < 0 ? errno : 0};
 }
 
@@ -125,10 +145,34 @@ bool PosixSerialPort::setMinimumInput(std::size_t count) {
     return true;
 }
 
+Duration PosixSerialPort::sleepThroughReply(Duration limit, std::size_t count) {
+    // The radio answers a request once the whole of it has arrived, and no reply crosses the
+    // wire faster than the line's rate: before that moment the reply cannot be complete, and
+    // waiting in poll() would only wake the program for each piece of it the adapter hands over.
+    if (!awaitingReply_) {
+        return limit;
+    }
+    awaitingReply_ = false;
+    const auto now = std::chrono::steady_clock::now();
+    const auto complete = requestStart_ + wireTime(requestBytes_ + count) - wakeMargin;
+    const auto until = std::min(complete, now + limit);
+    if (until <= now) {
+        return limit;
+    }
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch());
+    const timespec wake{static_cast<time_t>(sinceEpoch.count() / 1'000'000'000),
+                        static_cast<long>(sinceEpoch.count() % 1'000'000'000)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
+    return limit - (until - now);
+}
+
 bool PosixSerialPort::waitForInput(Duration limit, std::size_t count) {
     if (limit <= Duration::zero()) {
         return false;
     }
+    limit = sleepThroughReply(limit, count);
     // With no input timer (VTIME 0), poll() reports input only once VMIN bytes are in: the
     // program wakes when the last byte of a frame has arrived, not for its first. The count is
     // set only when it changes; the link asks for the same count through a series of same-sized

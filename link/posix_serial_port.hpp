@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <string>
 
 #include "link/serial_port.hpp"
@@ -26,7 +27,8 @@ public:
     IoResult read(std::uint8_t* into, std::size_t capacity) override;
     IoResult write(const std::uint8_t* from, std::size_t count) override;
     /// Waits in poll(), with the terminal's minimum input count (VMIN) set to `count`, so that
-    /// the kernel wakes the program when the last of those bytes is in.
+    /// the kernel wakes the program when the last of those bytes is in. The first wait for a
+    /// reply first sleeps until shortly before the reply can be complete on the wire.
     bool waitForInput(Duration limit, std::size_t count) override;
 
     int descriptor() const { return fd_; }
@@ -37,6 +39,9 @@ public:
 private:
     /// Sets VMIN to `count`; false when the terminal refused.
     bool setMinimumInput(std::size_t count);
+    /// Sleeps until shortly before `count` reply bytes can have crossed the wire after the
+    /// request last written, never past `limit`; returns the time left of `limit`.
+    Duration sleepThroughReply(Duration limit, std::size_t count);
 
     int fd_ = -1;
     /// The attributes the line settings applied, and the minimum input count in force: 0 before
@@ -44,6 +49,11 @@ private:
     termios attributes_{};
     std::size_t minimumInput_ = 0;
     bool minimumInputSettable_ = true;
+    /// When the request last written began to be written and its size so far; no reply byte has
+    /// been read or waited for since while `awaitingReply_`.
+    std::chrono::steady_clock::time_point requestStart_{};
+    std::size_t requestBytes_ = 0;
+    bool awaitingReply_ = false;
     /// The lock file named after the device's numbers, or -1 (link/cable_lock.hpp).
     int numberLock_ = -1;
 };

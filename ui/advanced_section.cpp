@@ -171,12 +171,17 @@ void AdvancedSection::render() {
     more_->setEnabled(planFree);
     table_->setEnabled(planFree);
 
-    originSymbol_->setVisible(!values.masterModel);
-    origin_->setText(planOrigin(values));
-    QPalette originPalette = origin_->palette();
-    originPalette.setColor(QPalette::WindowText, values.masterModel
-                                                     ? palette().color(QPalette::WindowText)
-                                                     : Colors::secondary(palette()));
+    const PlanOrigin origin = planOrigin(values);
+    originSymbol_->setVisible(origin.showsSymbol);
+    origin_->setText(origin.text);
+    // Rendered while the result panel still covers the section too: the colours of the enabled
+    // label are set, the disabled one keeps the palette's.
+    QPalette originPalette = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        originPalette.setColor(group, QPalette::WindowText,
+                               origin.secondary ? Colors::secondary(palette())
+                                                : palette().color(group, QPalette::WindowText));
+    }
     origin_->setPalette(originPalette);
 }
 

@@ -45,7 +45,7 @@ QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
             return note ? ChannelRow::digitalNote() : ChannelRow::text(channel, column, locale_);
         case Qt::EditRole:
             if (column == ChannelRow::power) {
-                return channel.power == PowerLevel::low ? 0 : 1;
+                return ChannelRow::powerEntry(channel);
             }
             return ChannelRow::text(channel, column, locale_);
         case Qt::CheckStateRole:
@@ -60,7 +60,7 @@ QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
         case SlotKeyRole:
             return QString::fromStdString(channel.rcdKey());
         case Qt::ForegroundRole:
-            if (column == ChannelRow::id || note) {
+            if (ChannelRow::secondary(channel, column)) {
                 return Colors::secondary(QGuiApplication::palette());
             }
             return {};
@@ -136,9 +136,12 @@ QVariant ChannelTableModel::headerData(int section, Qt::Orientation orientation,
 }
 
 bool ChannelTableModel::accepts(const QModelIndex& index, const QString& typed) const {
-    const int column = index.column();
-    return (column != ChannelRow::rxMHz && column != ChannelRow::txMHz) ||
-           parseFrequency(typed, locale_).has_value();
+    const auto& channels = workspace_.channels();
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= channels.size()) {
+        return false;
+    }
+    return ChannelRow::accepts(channels[static_cast<std::size_t>(index.row())], index.column(),
+                               typed, locale_);
 }
 
 QString ChannelTableModel::refusal(const QModelIndex& index, const QString& typed) const {

@@ -25,9 +25,10 @@ inline QColor inactive() {
 inline QColor accent(const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Highlight);
 }
-/// Text of lesser importance: the subtitle, the version mark, ids, notes.
+/// Text of lesser importance: the subtitle, the version mark, ids, notes. Taken from the active
+/// text colour, whatever state the widget asking is in: a disabled widget's grey would stay.
 inline QColor secondary(const QPalette& palette) {
-    QColor text = palette.color(QPalette::WindowText);
+    QColor text = palette.color(QPalette::Active, QPalette::WindowText);
     text.setAlphaF(0.6f);
     return text;
 }

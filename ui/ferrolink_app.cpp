@@ -5,6 +5,7 @@
 #include <QSessionManager>
 
 #include "ui/content_view.hpp"
+#include "ui/focus_ring_style.hpp"
 #include "ui/question_box.hpp"
 #include "workspace/workspace_model.hpp"
 
@@ -16,6 +17,7 @@ FerrolinkApp::FerrolinkApp(WorkspaceEnvironment environment)
           return askGoAhead(&window_, question.title, question.message,
                             QStringLiteral("Close Anyway"));
       }) {
+    FocusRingStyle::install();
     window_.setObjectName(QStringLiteral("ferrolinkWindow"));
     window_.setWindowTitle(QStringLiteral("Ferrolink v") + WorkspaceModel::version());
     window_.setCentralWidget(content_);

@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "ui/colors.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/symbols.hpp"
 #include "ui/window_actions.hpp"
 #include "workspace/content_state.hpp"
+#include "workspace/picker_entries.hpp"
 #include "workspace/workspace_model.hpp"
 #include "workspace/workspace_texts.hpp"
 
@@ -85,9 +85,9 @@ MainBar::MainBar(WorkspaceModel& workspace, WindowActions& actions, QWidget* par
     stage->addWidget(status_);
 
     // The pickers.
-    radioType_->addItem(QStringLiteral("Choose type…"));
-    for (RadioModel model : allRadioModels) {
-        radioType_->addItem(WorkspaceTexts::displayName(model), static_cast<int>(model));
+    for (const RadioTypeEntry& entry : radioTypeEntries()) {
+        radioType_->addItem(entry.text,
+                            entry.model ? QVariant(static_cast<int>(*entry.model)) : QVariant());
     }
     radioType_->setFixedWidth(radioTypeWidth);
     cable_->setFixedWidth(cableWidth);
@@ -146,23 +146,20 @@ void MainBar::cableChosen(int index) {
 
 void MainBar::renderCables() {
     const QSignalBlocker blocker(cable_);
-    const auto& ports = workspace_.values().ports;
-    bool same = cable_->count() == static_cast<int>(ports.size()) + 1;
-    for (std::size_t i = 0; same && i < ports.size(); ++i) {
-        same = cable_->itemData(static_cast<int>(i) + 1).toString() ==
-               QString::fromStdString(ports[i].path);
+    const std::vector<CableEntry> entries = workspace_.cableEntries();
+    bool same = cable_->count() == static_cast<int>(entries.size());
+    for (std::size_t i = 0; same && i < entries.size(); ++i) {
+        const int item = static_cast<int>(i);
+        same = cable_->itemText(item) == entries[i].text &&
+               cable_->itemData(item).toString() == entries[i].path &&
+               cable_->itemData(item, Qt::ToolTipRole).toString() == entries[i].stableName;
     }
     if (!same) {
         cable_->clear();
-        cable_->addItem(QStringLiteral("Choose programming cable…"), QString());
-        for (const RadioPort& port : ports) {
-            const auto name = std::filesystem::path(port.path).filename().string();
-            const QString path = QString::fromStdString(port.path);
-            cable_->addItem(QString::fromStdString(name), path);
-            // The stable name tells the cables apart: the device name changes with the socket.
-            const QString stable = workspace_.stableCableName(path);
-            if (!stable.isEmpty()) {
-                cable_->setItemData(cable_->count() - 1, stable, Qt::ToolTipRole);
+        for (const CableEntry& entry : entries) {
+            cable_->addItem(entry.text, entry.path);
+            if (!entry.stableName.isEmpty()) {
+                cable_->setItemData(cable_->count() - 1, entry.stableName, Qt::ToolTipRole);
             }
         }
     }

@@ -35,7 +35,7 @@ PlanIssuesList::PlanIssuesList(const PlanSummary& summary, ChannelTable& table, 
         list_->addItem(item);
     }
     if (issues.isEmpty()) {
-        auto* none = new QListWidgetItem(QStringLiteral("Plan valid"));
+        auto* none = new QListWidgetItem(summary.text);
         none->setFlags(Qt::ItemIsEnabled);
         list_->addItem(none);
     }

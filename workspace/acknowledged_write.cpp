@@ -24,13 +24,14 @@ void applyAcknowledgedWrite(WorkspaceFields& state, const SavedWrite& saved, con
     // The write just made is the one to verify: one moved past before gives way to it.
     state.setOptionalVerification(std::nullopt);
     state.setPendingVerification(record);
-    state.setUnverifiedWriteRecord(saved.recordFile, port);
+    state.set<&WorkspaceValues::unverifiedWriteRecord>(saved.recordFile);
+    state.set<&WorkspaceValues::unverifiedWritePort>(port);
     state.setLiveResult(record.before);
     state.setChannels(record.channels);
-    state.setMasterModel(record.before.model);
-    state.setLiveReadStatus(status);
-    state.setProgramCompleteMessage(completeMessage);
-    state.setShowingProgramComplete(true);
+    state.set<&WorkspaceValues::masterModel>(record.before.model);
+    state.set<&WorkspaceValues::liveReadStatus>(status);
+    state.set<&WorkspaceValues::programCompleteMessage>(completeMessage);
+    state.set<&WorkspaceValues::showingProgramComplete>(true);
     if (!saved.recordFailure.empty()) {
         state.notify(
             WorkspaceTexts::recordNotSavedTitle(),

@@ -5,13 +5,15 @@
 
 namespace ferrolink {
 
-QString WorkspaceModel::stableCableName(const QString& path) const {
+std::vector<CableEntry> WorkspaceModel::cableEntries() const {
     const auto& folder = state_->environment().deviceFolder;
-    if (folder.empty()) {
-        return {};
+    StableCableName stableName;
+    if (!folder.empty()) {
+        stableName = [&folder](const QString& path) {
+            return QString::fromStdString(stableCableName(RadioPort{path.toStdString()}, folder));
+        };
     }
-    return QString::fromStdString(
-        ferrolink::stableCableName(RadioPort{path.toStdString()}, folder));
+    return ferrolink::cableEntries(values(), stableName);
 }
 
 }  // namespace ferrolink

@@ -52,8 +52,16 @@ QStringList ChannelRow::powerEntries() {
     return {fromView(rawValue(PowerLevel::low)), fromView(rawValue(PowerLevel::high))};
 }
 
+int ChannelRow::powerEntry(const Channel& channel) {
+    return channel.power == PowerLevel::low ? 0 : 1;
+}
+
 QString ChannelRow::digitalNote() {
     return QStringLiteral("Model DMR fields preserved");
+}
+
+bool ChannelRow::secondary(const Channel& channel, int column) {
+    return column == id || (column == rxSignal && !showsSignalling(channel));
 }
 
 bool ChannelRow::showsSignalling(const Channel& channel) {
@@ -130,6 +138,11 @@ std::optional<Channel> ChannelRow::edited(const Channel& channel, int column, co
         default:
             return std::nullopt;
     }
+}
+
+bool ChannelRow::accepts(const Channel& channel, int column, const QString& typed,
+                         const QLocale& locale) {
+    return edited(channel, column, typed, locale).has_value();
 }
 
 QString ChannelRow::refusal(const Channel& channel, int column, const QString& typed,

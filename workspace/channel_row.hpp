@@ -40,8 +40,12 @@ struct ChannelRow {
     /// The entries of the power cell's picker, "Low" and "High": an entry's index is the value
     /// `edited()` takes for the power cell.
     static QStringList powerEntries();
+    /// The index of the channel's power among `powerEntries()`.
+    static int powerEntry(const Channel& channel);
     /// "Model DMR fields preserved": what a digital channel shows across both signalling cells.
     static QString digitalNote();
+    /// The cell is shown in the secondary colour: the id, and the note of a digital channel.
+    static bool secondary(const Channel& channel, int column);
 
     /// An analog channel has its two signalling fields; a digital one the note instead.
     static bool showsSignalling(const Channel& channel);
@@ -60,6 +64,9 @@ struct ChannelRow {
     static std::optional<Channel> edited(const Channel& channel, int column, const QVariant& value,
                                          const QLocale& locale);
 
+    /// Whether `typed`, finished in a text cell of `channel`, is taken (see `edited()`).
+    static bool accepts(const Channel& channel, int column, const QString& typed,
+                        const QLocale& locale);
     /// Why `typed` was not taken into a frequency cell of `channel`, and what the cell keeps.
     static QString refusal(const Channel& channel, int column, const QString& typed,
                            const QLocale& locale);

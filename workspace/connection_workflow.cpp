@@ -23,17 +23,18 @@ void WorkspaceModel::refreshPorts() {
     State& state = *state_;
     const auto change = state.change();
     const auto& listDevices = state.environment().deviceNames;
-    state.setPorts(cablePorts(listDevices ? listDevices() : std::vector<std::string>{}));
+    state.set<&WorkspaceValues::ports>(
+        cablePorts(listDevices ? listDevices() : std::vector<std::string>{}));
     const auto& ports = state.values().ports;
     if (!state.values().autoPort.isEmpty() && !listed(ports, state.values().autoPort)) {
-        state.setAutoPort(QString());
+        state.set<&WorkspaceValues::autoPort>(QString());
     }
     if (!state.values().autoReadyPort.isEmpty() && !listed(ports, state.values().autoReadyPort)) {
-        state.setAutoReadyModel(std::nullopt);
-        state.setAutoReadyPort(QString());
+        state.set<&WorkspaceValues::autoReadyModel>(std::nullopt);
+        state.set<&WorkspaceValues::autoReadyPort>(QString());
     }
     if (ports.size() == 1) {
-        state.setAutoPort(QString::fromStdString(ports.front().path));
+        state.set<&WorkspaceValues::autoPort>(QString::fromStdString(ports.front().path));
     }
 }
 
@@ -45,7 +46,7 @@ void WorkspaceModel::chooseRadioModel(std::optional<RadioModel> model) {
         values.isProgramming) {
         return;
     }
-    state.setSelectedRadioModel(model);
+    state.set<&WorkspaceValues::selectedRadioModel>(model);
     selectedRadioTypeChanged();
 }
 
@@ -57,10 +58,10 @@ void WorkspaceModel::selectedRadioTypeChanged() {
         return;
     }
     state.clearReadyState();
-    state.setMasterModel(std::nullopt);
-    state.setLiveReadStatus(values.selectedRadioModel
-                                ? WorkspaceTexts::modelSelected(*values.selectedRadioModel)
-                                : WorkspaceTexts::chooseModelThenRead());
+    state.set<&WorkspaceValues::masterModel>(std::nullopt);
+    state.set<&WorkspaceValues::liveReadStatus>(
+        values.selectedRadioModel ? WorkspaceTexts::modelSelected(*values.selectedRadioModel)
+                                  : WorkspaceTexts::chooseModelThenRead());
 }
 
 void WorkspaceModel::refreshConnection() {
@@ -70,17 +71,17 @@ void WorkspaceModel::refreshConnection() {
         return;
     }
     const QString previous = state.values().autoPort;
-    state.setSelectedRadioModel(std::nullopt);
+    state.set<&WorkspaceValues::selectedRadioModel>(std::nullopt);
     state.setPendingVerification(std::nullopt);
     state.clearReadyState();
     refreshPorts();
     if (previous.isEmpty() || !listed(state.values().ports, previous)) {
-        state.setLiveReadStatus(WorkspaceTexts::connectionListRefreshed());
+        state.set<&WorkspaceValues::liveReadStatus>(WorkspaceTexts::connectionListRefreshed());
         return;
     }
-    state.setAutoPort(previous);
-    state.setIsRefreshingConnection(true);
-    state.setLiveReadStatus(WorkspaceTexts::resettingConnection());
+    state.set<&WorkspaceValues::autoPort>(previous);
+    state.set<&WorkspaceValues::isRefreshingConnection>(true);
+    state.set<&WorkspaceValues::liveReadStatus>(WorkspaceTexts::resettingConnection());
 
     state.background().run<Done>(
         [release = state.environment().releaseCable, path = previous.toStdString()] {
@@ -96,11 +97,12 @@ void WorkspaceModel::refreshConnection() {
                 const auto change = state.change();
                 refreshPorts();
                 if (listed(state.values().ports, previous)) {
-                    state.setAutoPort(previous);
+                    state.set<&WorkspaceValues::autoPort>(previous);
                 }
-                state.setLiveReadStatus(outcome.value ? WorkspaceTexts::connectionRefreshed()
-                                                      : WorkspaceTexts::cableNotReset());
-                state.setIsRefreshingConnection(false);
+                state.set<&WorkspaceValues::liveReadStatus>(
+                    outcome.value ? WorkspaceTexts::connectionRefreshed()
+                                  : WorkspaceTexts::cableNotReset());
+                state.set<&WorkspaceValues::isRefreshingConnection>(false);
             }
             emit operationFinished();
         });

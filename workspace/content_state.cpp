@@ -114,9 +114,11 @@ PlanSummary planSummary(const WorkspaceValues& v) {
     return summary;
 }
 
-QString planOrigin(const WorkspaceValues& v) {
-    return v.masterModel ? WorkspaceTexts::masterOrigin(*v.masterModel)
-                         : WorkspaceTexts::awaitingBackups();
+PlanOrigin planOrigin(const WorkspaceValues& v) {
+    if (v.masterModel) {
+        return {WorkspaceTexts::masterOrigin(*v.masterModel), false, false};
+    }
+    return {WorkspaceTexts::awaitingBackups(), true, true};
 }
 
 std::optional<ResultPanelContent> resultPanel(const WorkspaceValues& v) {

@@ -71,9 +71,18 @@ struct PlanSummary {
 };
 PlanSummary planSummary(const WorkspaceValues& values);
 
-/// Where the table's plan came from: "Awaiting RCD backups" while it came from no radio image,
-/// else "Master: " and the model.
-QString planOrigin(const WorkspaceValues& values);
+/// Where the table's plan came from, and how that shows.
+struct PlanOrigin {
+    /// "Awaiting RCD backups" while it came from no radio image, else "Master: " and the model.
+    QString text;
+    /// The "awaiting" symbol shows before the text: the plan came from no radio image yet.
+    bool showsSymbol = false;
+    /// The text is in the secondary colour (awaiting), else in the normal one.
+    bool secondary = false;
+
+    bool operator==(const PlanOrigin&) const = default;
+};
+PlanOrigin planOrigin(const WorkspaceValues& values);
 
 /// The result panel over the window.
 struct ResultPanelContent {

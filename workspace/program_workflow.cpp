@@ -31,8 +31,8 @@ void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
     const NorixLiveReadResult before = values.liveResults.at(model);
     const ChannelAnnounceMode announce =
         values.channelAnnounceEnabled ? ChannelAnnounceMode::on : ChannelAnnounceMode::off;
-    state.setIsProgramming(true);
-    state.setLiveReadStatus(WorkspaceTexts::preparingCompanyProgramming(model));
+    state.set<&WorkspaceValues::isProgramming>(true);
+    state.set<&WorkspaceValues::liveReadStatus>(WorkspaceTexts::preparingCompanyProgramming(model));
 
     state.background().run<SavedWrite>(
         [path = port.toStdString(), before, announce, context = state.beginRadioOperation()] {
@@ -51,14 +51,15 @@ void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
                                            WorkspaceTexts::programmedSuccessfully(model));
                 } else {
                     const QString description = QString::fromStdString(outcome.failure);
-                    state.setLiveReadStatus(WorkspaceTexts::programmingStopped(description));
+                    state.set<&WorkspaceValues::liveReadStatus>(
+                        WorkspaceTexts::programmingStopped(description));
                     state.notify(WorkspaceTexts::companyProgrammingStoppedTitle(), description,
                                  true);
                     state.offerCableCheckFor(outcome.error);
                     state.offerRestoreFor(outcome.error, backup);
                 }
                 state.endRadioOperation();
-                state.setIsProgramming(false);
+                state.set<&WorkspaceValues::isProgramming>(false);
             }
             emit operationFinished();
         });
@@ -77,8 +78,8 @@ void WorkspaceModel::verifyPending(const QString& port) {
         state.notify(WorkspaceTexts::noCableTitle(), WorkspaceTexts::selectCableFirst(model), true);
         return;
     }
-    state.setIsProgramming(true);
-    state.setLiveReadStatus(WorkspaceTexts::readingPowerCycled(model));
+    state.set<&WorkspaceValues::isProgramming>(true);
+    state.set<&WorkspaceValues::liveReadStatus>(WorkspaceTexts::readingPowerCycled(model));
 
     state.background().run<NorixSerialReader::VerifiedWrite>(
         [path = port.toStdString(), record, context = state.beginRadioOperation()] {
@@ -94,26 +95,29 @@ void WorkspaceModel::verifyPending(const QString& port) {
                     state.setChannels(verified.channels);
                     state.setLiveResult(verified.after);
                     state.setPendingVerification(std::nullopt);
-                    state.setAutoReadyModel(std::nullopt);
-                    state.setAutoReadyPort(QString());
-                    state.setLastVerifiedReport(verified.report);
+                    state.set<&WorkspaceValues::autoReadyModel>(std::nullopt);
+                    state.set<&WorkspaceValues::autoReadyPort>(QString());
+                    state.set<&WorkspaceValues::lastVerifiedReport>(verified.report);
                     if (restored.empty()) {
-                        state.setLiveReadStatus(WorkspaceTexts::verifiedStatus());
+                        state.set<&WorkspaceValues::liveReadStatus>(
+                            WorkspaceTexts::verifiedStatus());
                         show(WorkspaceTexts::verifiedTitle(model),
                              WorkspaceTexts::verifiedMessage(verified.report));
                     } else {
-                        state.setLiveReadStatus(RestoreTexts::verifiedStatus(blocks));
+                        state.set<&WorkspaceValues::liveReadStatus>(
+                            RestoreTexts::verifiedStatus(blocks));
                         show(RestoreTexts::verifiedTitle(model),
                              RestoreTexts::verifiedMessage(blocks, restored, verified.report));
                     }
                 } else {
-                    state.setLiveReadStatus(WorkspaceTexts::pendingWriteNeedsVerification());
+                    state.set<&WorkspaceValues::liveReadStatus>(
+                        WorkspaceTexts::pendingWriteNeedsVerification());
                     state.notify(WorkspaceTexts::verificationIncompleteTitle(model),
                                  QString::fromStdString(outcome.failure), true);
                     state.offerCableCheckFor(outcome.error);
                 }
                 state.endRadioOperation();
-                state.setIsProgramming(false);
+                state.set<&WorkspaceValues::isProgramming>(false);
             }
             emit operationFinished();
         });
@@ -146,20 +150,20 @@ void WorkspaceModel::acknowledgeProgramComplete() {
     if (!values.pendingVerification) {
         // Nothing awaits verification any more (verified, or given up by a connection
         // refresh): the panel's "OK" still closes the panel.
-        state.setShowingProgramComplete(false);
+        state.set<&WorkspaceValues::showingProgramComplete>(false);
         return;
     }
     if (values.isProgramming || values.isLiveReading) {
         return;
     }
     state.setOptionalVerification(values.pendingVerification);
-    state.setShowingProgramComplete(false);
+    state.set<&WorkspaceValues::showingProgramComplete>(false);
     continueToNextRadio();
 }
 
 void WorkspaceModel::acknowledgeResult() {
     if (state_->values().showingReadFailure) {
-        state_->setShowingReadFailure(false);
+        state_->set<&WorkspaceValues::showingReadFailure>(false);
     } else {
         acknowledgeProgramComplete();
     }
@@ -174,8 +178,9 @@ void WorkspaceModel::continueToNextRadio() {
     }
     state.setPendingVerification(std::nullopt);
     state.clearReadyState();
-    state.setMasterModel(std::nullopt);
-    state.setLiveReadStatus(WorkspaceTexts::attachNextRadio(values.selectedRadioModel));
+    state.set<&WorkspaceValues::masterModel>(std::nullopt);
+    state.set<&WorkspaceValues::liveReadStatus>(
+        WorkspaceTexts::attachNextRadio(values.selectedRadioModel));
 }
 
 }  // namespace ferrolink

@@ -25,10 +25,10 @@ void WorkspaceModel::readAttachedRadio(const QString& port) {
     }
     const RadioModel model = *state.values().selectedRadioModel;
     state.setOptionalVerification(std::nullopt);
-    state.setAutoReadyModel(std::nullopt);
-    state.setAutoReadyPort(QString());
-    state.setIsLiveReading(true);
-    state.setLiveReadStatus(WorkspaceTexts::readingAttached(model));
+    state.set<&WorkspaceValues::autoReadyModel>(std::nullopt);
+    state.set<&WorkspaceValues::autoReadyPort>(QString());
+    state.set<&WorkspaceValues::isLiveReading>(true);
+    state.set<&WorkspaceValues::liveReadStatus>(WorkspaceTexts::readingAttached(model));
 
     state.background().run<NorixLiveReadResult>(
         [path = port.toStdString(), model, context = state.beginRadioOperation()] {
@@ -53,19 +53,21 @@ void WorkspaceModel::readAttachedRadio(const QString& port) {
                 if (!failure) {
                     const NorixLiveReadResult& read = *outcome.value;
                     state.setChannels(std::move(decoded));
-                    state.setMasterModel(read.model);
+                    state.set<&WorkspaceValues::masterModel>(read.model);
                     state.setLiveResult(read);
-                    state.setAutoReadyModel(read.model);
-                    state.setAutoReadyPort(port);
-                    state.setLiveReadStatus(WorkspaceTexts::readAndBackedUp(read.model));
+                    state.set<&WorkspaceValues::autoReadyModel>(read.model);
+                    state.set<&WorkspaceValues::autoReadyPort>(port);
+                    state.set<&WorkspaceValues::liveReadStatus>(
+                        WorkspaceTexts::readAndBackedUp(read.model));
                 } else {
-                    state.setLiveReadStatus(WorkspaceTexts::readStopped(model));
-                    state.setReadFailureMessage(QString::fromStdString(*failure));
+                    state.set<&WorkspaceValues::liveReadStatus>(WorkspaceTexts::readStopped(model));
+                    state.set<&WorkspaceValues::readFailureMessage>(
+                        QString::fromStdString(*failure));
                     state.offerCableCheckFor(outcome.error);
-                    state.setShowingReadFailure(true);
+                    state.set<&WorkspaceValues::showingReadFailure>(true);
                 }
                 state.endRadioOperation();
-                state.setIsLiveReading(false);
+                state.set<&WorkspaceValues::isLiveReading>(false);
             }
             emit operationFinished();
         });

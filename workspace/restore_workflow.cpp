@@ -51,9 +51,9 @@ void WorkspaceModel::restoreBackup(const QString& port, const RestoreRequest& re
     const RadioModel model = backup.read.model;
     // The radio is read anew: what was read before no longer stands for it.
     state.clearReadyState();
-    state.setIsProgramming(true);
-    state.setRestoringBackup(backup.read.backupURL);
-    state.setLiveReadStatus(RestoreTexts::restoring(model, backup.createdAt));
+    state.set<&WorkspaceValues::isProgramming>(true);
+    state.set<&WorkspaceValues::restoringBackup>(backup.read.backupURL);
+    state.set<&WorkspaceValues::liveReadStatus>(RestoreTexts::restoring(model, backup.createdAt));
 
     state.background().run<SavedWrite>(
         [path = port.toStdString(), plan, context = state.beginRadioOperation()] {
@@ -75,15 +75,16 @@ void WorkspaceModel::restoreBackup(const QString& port, const RestoreRequest& re
                         RestoreTexts::restoredSuccessfully(model, backup.createdAt));
                 } else {
                     const QString description = QString::fromStdString(outcome.failure);
-                    state.setLiveReadStatus(RestoreTexts::restoreStopped(description));
+                    state.set<&WorkspaceValues::liveReadStatus>(
+                        RestoreTexts::restoreStopped(description));
                     state.notify(RestoreTexts::restoreStoppedTitle(), description, true);
                     state.offerCableCheckFor(outcome.error);
                     // Stopped part-way, the same backup is what the radio is restored from.
                     state.offerRestoreFor(outcome.error, backup.read.backupURL);
                 }
                 state.endRadioOperation();
-                state.setRestoringBackup({});
-                state.setIsProgramming(false);
+                state.set<&WorkspaceValues::restoringBackup>(std::filesystem::path());
+                state.set<&WorkspaceValues::isProgramming>(false);
             }
             emit operationFinished();
         });

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 
 #include "workspace/workspace_values.hpp"
@@ -8,8 +10,8 @@
 namespace ferrolink {
 
 /// Every command of the window. Each is one action of the window, whichever button, menu entry
-/// or key triggers it. To add one: a value here, its row in `commandState()`, and its entry (keys
-/// and what it calls) in the window's action table.
+/// or key triggers it. To add one: a value here (before `quit`, the last), in `allCommands`, its
+/// row in `commandState()`, and its entry (keys and what it calls) in the window's action table.
 enum class Command {
     readRadio,
     program,
@@ -41,12 +43,17 @@ inline constexpr Command allCommands[] = {
     Command::savePlan,
     Command::importCsv,
     Command::exportCsv,
+    Command::cableCheck,
+    Command::saveRadioSheet,
     Command::fleetRecords,
     Command::restoreBackup,
     Command::undo,
     Command::redo,
     Command::quit,
 };
+// Every command is listed once: a command left out would escape the tests of the table.
+static_assert(std::size(allCommands) == static_cast<std::size_t>(Command::quit) + 1,
+              "every command, quit the last, is in allCommands");
 
 /// What a command shows and allows now.
 struct CommandState {

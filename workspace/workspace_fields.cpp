@@ -15,16 +15,6 @@ namespace ferrolink {
 WorkspaceFields::WorkspaceFields(WorkspaceModel& owner, WorkspaceEnvironment environment)
     : owner_(owner), environment_(std::move(environment)) {}
 
-template <typename T>
-void WorkspaceFields::assign(T& field, T value) {
-    if (field == value) {
-        return;
-    }
-    field = std::move(value);
-    changed_ = true;
-    announce();
-}
-
 void WorkspaceFields::announce() {
     if (depth_ > 0 || !changed_) {
         return;
@@ -99,105 +89,29 @@ void WorkspaceFields::countHistory() {
     assign(values_.redoSteps, static_cast<int>(redo_.size()));
 }
 
-void WorkspaceFields::setAutoPort(QString path) {
-    assign(values_.autoPort, std::move(path));
-}
-
-void WorkspaceFields::setSelectedRadioModel(std::optional<RadioModel> model) {
-    assign(values_.selectedRadioModel, model);
-}
-
-void WorkspaceFields::setAutoReadyModel(std::optional<RadioModel> model) {
-    assign(values_.autoReadyModel, model);
-}
-
-void WorkspaceFields::setAutoReadyPort(QString path) {
-    assign(values_.autoReadyPort, std::move(path));
-}
-
-void WorkspaceFields::setPorts(std::vector<RadioPort> ports) {
-    assign(values_.ports, std::move(ports));
-}
-
-void WorkspaceFields::setNoticeTitle(QString title) {
-    assign(values_.noticeTitle, std::move(title));
-}
-
-void WorkspaceFields::setNoticeMessage(QString message) {
-    assign(values_.noticeMessage, std::move(message));
-}
-
-void WorkspaceFields::setShowingNotice(bool showing) {
-    assign(values_.showingNotice, showing);
-}
-
 void WorkspaceFields::notify(QString title, QString message, bool failure) {
     const auto scope = change();
-    setNoticeTitle(std::move(title));
-    setNoticeMessage(std::move(message));
-    assign(values_.noticeIsFailure, failure);
-    assign(values_.failureOffersCableCheck, false);
-    assign(values_.failureOffersRestore, std::filesystem::path());
-    setShowingNotice(true);
+    set<&WorkspaceValues::noticeTitle>(std::move(title));
+    set<&WorkspaceValues::noticeMessage>(std::move(message));
+    set<&WorkspaceValues::noticeIsFailure>(failure);
+    set<&WorkspaceValues::failureOffersCableCheck>(false);
+    set<&WorkspaceValues::failureOffersRestore>({});
+    set<&WorkspaceValues::showingNotice>(true);
 }
 
 void WorkspaceFields::offerCableCheckFor(std::exception_ptr error) {
-    assign(values_.failureOffersCableCheck, isCableFailure(error));
+    set<&WorkspaceValues::failureOffersCableCheck>(isCableFailure(error));
 }
 
 void WorkspaceFields::offerRestoreFor(std::exception_ptr error, std::filesystem::path backup) {
-    assign(values_.failureOffersRestore,
-           stoppedPartWay(error) ? std::move(backup) : std::filesystem::path());
-}
-
-void WorkspaceFields::setShowingReadFailure(bool showing) {
-    assign(values_.showingReadFailure, showing);
-}
-
-void WorkspaceFields::setReadFailureMessage(QString message) {
-    assign(values_.readFailureMessage, std::move(message));
-}
-
-void WorkspaceFields::setShowingProgramComplete(bool showing) {
-    assign(values_.showingProgramComplete, showing);
-}
-
-void WorkspaceFields::setProgramCompleteMessage(QString message) {
-    assign(values_.programCompleteMessage, std::move(message));
-}
-
-void WorkspaceFields::setMasterModel(std::optional<RadioModel> model) {
-    assign(values_.masterModel, model);
-}
-
-void WorkspaceFields::setIsLiveReading(bool running) {
-    assign(values_.isLiveReading, running);
-}
-
-void WorkspaceFields::setIsRefreshingConnection(bool running) {
-    assign(values_.isRefreshingConnection, running);
-}
-
-void WorkspaceFields::setLiveReadStatus(QString status) {
-    assign(values_.liveReadStatus, std::move(status));
-}
-
-void WorkspaceFields::setLiveResults(std::map<RadioModel, NorixLiveReadResult> results) {
-    assign(values_.liveResults, std::move(results));
+    set<&WorkspaceValues::failureOffersRestore>(stoppedPartWay(error) ? std::move(backup)
+                                                                      : std::filesystem::path());
 }
 
 void WorkspaceFields::setLiveResult(const NorixLiveReadResult& result) {
     auto results = values_.liveResults;
     results[result.model] = result;
-    setLiveResults(std::move(results));
-}
-
-void WorkspaceFields::setIsProgramming(bool running) {
-    assign(values_.isProgramming, running);
-}
-
-void WorkspaceFields::setRestoringBackup(std::filesystem::path backup) {
-    assign(values_.restoringBackup, std::move(backup));
+    set<&WorkspaceValues::liveResults>(std::move(results));
 }
 
 void WorkspaceFields::setPendingVerification(std::optional<NorixPendingVerification> record) {
@@ -212,27 +126,15 @@ void WorkspaceFields::setOptionalVerification(std::optional<NorixPendingVerifica
 
 void WorkspaceFields::forgetRecordOfNoWrite() {
     if (!values_.pendingVerification && !values_.optionalVerification) {
-        setUnverifiedWriteRecord({}, QString());
+        set<&WorkspaceValues::unverifiedWriteRecord>({});
+        set<&WorkspaceValues::unverifiedWritePort>({});
     }
 }
 
-void WorkspaceFields::setUnverifiedWriteRecord(std::filesystem::path record, QString port) {
-    assign(values_.unverifiedWriteRecord, std::move(record));
-    assign(values_.unverifiedWritePort, std::move(port));
-}
-
-void WorkspaceFields::setLastVerifiedReport(std::filesystem::path report) {
-    assign(values_.lastVerifiedReport, std::move(report));
-}
-
-void WorkspaceFields::setChannelAnnounceEnabled(bool enabled) {
-    assign(values_.channelAnnounceEnabled, enabled);
-}
-
 void WorkspaceFields::clearReadyState() {
-    setAutoReadyModel(std::nullopt);
-    setAutoReadyPort(QString());
-    setLiveResults({});
+    set<&WorkspaceValues::autoReadyModel>(std::nullopt);
+    set<&WorkspaceValues::autoReadyPort>({});
+    set<&WorkspaceValues::liveResults>({});
 }
 
 bool WorkspaceFields::busy() const {

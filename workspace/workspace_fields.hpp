@@ -5,6 +5,8 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "link/live_read_result.hpp"
@@ -20,9 +22,10 @@
 
 namespace ferrolink {
 
-/// The workspace's fields and the machinery of its operations. The setters change values; the
-/// workspace says `changed()` once when the outermost change scope closes (or at once, outside any
-/// scope), and nothing when every value was assigned unchanged. Used on the interface thread only.
+/// The workspace's fields and the machinery of its operations. `set()` and the few setters with
+/// more to do change values; the workspace says `changed()` once when the outermost change scope
+/// closes (or at once, outside any scope), and nothing when every value was assigned unchanged.
+/// Used on the interface thread only.
 class WorkspaceFields {
 public:
     WorkspaceFields(WorkspaceModel& owner, WorkspaceEnvironment environment);
@@ -58,39 +61,31 @@ public:
     /// there is none.
     bool undoPlanChange();
     bool redoPlanChange();
-    void setAutoPort(QString path);
-    void setSelectedRadioModel(std::optional<RadioModel> model);
-    void setAutoReadyModel(std::optional<RadioModel> model);
-    void setAutoReadyPort(QString path);
-    void setPorts(std::vector<RadioPort> ports);
-    void setNoticeTitle(QString title);
-    void setNoticeMessage(QString message);
-    void setShowingNotice(bool showing);
+    /// The type of the field `field` points to.
+    template <auto field>
+    using FieldType = std::remove_cvref_t<decltype(std::declval<WorkspaceValues&>().*field)>;
+    /// Sets one field of the values, one that nothing else follows from:
+    /// `set<&WorkspaceValues::isProgramming>(true)`. The fields a change of which changes
+    /// more have setters of their own (the plan, the writes awaiting verification); the history
+    /// counts and the progress follow their own machinery and are set by nothing else.
+    template <auto field>
+    void set(FieldType<field> value) {
+        static_assert(!hasOwnSetter<field>(), "this field is set by its own setter");
+        assign(values_.*field, std::move(value));
+    }
+    /// The last read of its model, beside those of the other model.
+    void setLiveResult(const NorixLiveReadResult& result);
+    /// A write awaiting verification, pending or optional; the record of the unverified write is
+    /// forgotten once neither is left.
+    void setPendingVerification(std::optional<NorixPendingVerification> record);
+    void setOptionalVerification(std::optional<NorixPendingVerification> record);
     /// Shows the notice alert: a failure's with a warning, else an information's.
     void notify(QString title, QString message, bool failure);
-    void setShowingReadFailure(bool showing);
-    void setReadFailureMessage(QString message);
     /// Offers "Cable Check…" with the failure just shown when `error` is the cable's.
     void offerCableCheckFor(std::exception_ptr error);
     /// Offers "Restore Backup" for `backup` with the failure just shown when `error` stopped a
     /// write part-way.
     void offerRestoreFor(std::exception_ptr error, std::filesystem::path backup);
-    void setShowingProgramComplete(bool showing);
-    void setProgramCompleteMessage(QString message);
-    void setMasterModel(std::optional<RadioModel> model);
-    void setIsLiveReading(bool running);
-    void setIsRefreshingConnection(bool running);
-    void setLiveReadStatus(QString status);
-    void setLiveResults(std::map<RadioModel, NorixLiveReadResult> results);
-    void setLiveResult(const NorixLiveReadResult& result);
-    void setIsProgramming(bool running);
-    void setRestoringBackup(std::filesystem::path backup);
-    void setPendingVerification(std::optional<NorixPendingVerification> record);
-    void setOptionalVerification(std::optional<NorixPendingVerification> record);
-    /// The saved record of the write awaiting verification; forgotten with the last such write.
-    void setUnverifiedWriteRecord(std::filesystem::path record, QString port);
-    void setChannelAnnounceEnabled(bool enabled);
-    void setLastVerifiedReport(std::filesystem::path report);
 
     /// The ready state: no radio read and ready to program.
     void clearReadyState();
@@ -107,8 +102,32 @@ public:
     BackgroundWork& background() { return background_; }
 
 private:
+    template <auto a, auto b>
+    static constexpr bool sameField() {
+        if constexpr (std::is_same_v<decltype(a), decltype(b)>) {
+            return a == b;
+        } else {
+            return false;
+        }
+    }
+    template <auto field>
+    static constexpr bool hasOwnSetter() {
+        using V = WorkspaceValues;
+        return sameField<field, &V::channels>() || sameField<field, &V::pendingVerification>() ||
+               sameField<field, &V::optionalVerification>() || sameField<field, &V::undoSteps>() ||
+               sameField<field, &V::redoSteps>() || sameField<field, &V::progressPhase>() ||
+               sameField<field, &V::progressDone>() || sameField<field, &V::progressTotal>();
+    }
+    /// Sets `field` and says so, unless it holds `value` already.
     template <typename T>
-    void assign(T& field, T value);
+    void assign(T& field, T value) {
+        if (field == value) {
+            return;
+        }
+        field = std::move(value);
+        changed_ = true;
+        announce();
+    }
     /// Clears the unverified write's record once no write awaits verification.
     void forgetRecordOfNoWrite();
     /// Says what changed, unless a change scope is still open.

@@ -71,15 +71,15 @@ void WorkspaceModel::redoPlanChange() {
 }
 
 void WorkspaceModel::setAutoPort(const QString& path) {
-    state_->setAutoPort(path);
+    state_->set<&WorkspaceValues::autoPort>(path);
 }
 
 void WorkspaceModel::setChannelAnnounceEnabled(bool enabled) {
-    state_->setChannelAnnounceEnabled(enabled);
+    state_->set<&WorkspaceValues::channelAnnounceEnabled>(enabled);
 }
 
 void WorkspaceModel::setShowingNotice(bool showing) {
-    state_->setShowingNotice(showing);
+    state_->set<&WorkspaceValues::showingNotice>(showing);
 }
 
 CloseDecision WorkspaceModel::requestClose() {

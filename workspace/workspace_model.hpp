@@ -10,6 +10,7 @@
 #include "model/channel.hpp"
 #include "model/radio_model.hpp"
 #include "workspace/content_state.hpp"
+#include "workspace/picker_entries.hpp"
 #include "workspace/workspace_environment.hpp"
 #include "workspace/workspace_values.hpp"
 
@@ -61,9 +62,9 @@ public:
 
     // Cables and connection.
     void refreshPorts();
-    /// The stable name of the cable at `path` ("/dev/serial/by-id/…"), which stays the same
-    /// whichever socket it is plugged into; empty when the system shows none.
-    QString stableCableName(const QString& path) const;
+    /// The entries of the cable picker, each listed cable with its stable name
+    /// ("/dev/serial/by-id/…") where the system shows one.
+    std::vector<CableEntry> cableEntries() const;
     /// The radio type picker: chooses `model` and resets what the previous model left. Refused
     /// while a radio is being read or written or a write awaits verification.
     void chooseRadioModel(std::optional<RadioModel> model);

@@ -213,5 +213,25 @@ TEST(PosixSerialPortTest, WaitsForTheBytesAskedFor) {
     ::close(other);
 }
 
+// The first wait for a reply sleeps through the time the request and the reply need on the wire,
+// but never past the wait's own limit: a radio that does not answer fails at the same deadline.
+TEST(PosixSerialPortTest, TheSleepBeforeAReplyEndsAtTheWaitsLimit) {
+    PtyPair pty;
+    PosixSerialPort port(pty.slavePath());
+    ASSERT_EQ(port.applyLineSettings(), 0);
+    // About 190 ms of wire time for the request alone.
+    const Bytes request(2000, 0x11);
+    ASSERT_EQ(port.write(request.data(), request.size()).count, 2000);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(port.waitForInput(5ms, 232));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 5ms);
+    EXPECT_LT(waited, 150ms);
+    // The reply, once it is in, is reported by the next wait.
+    const Bytes reply(232, 0x5A);
+    ASSERT_EQ(::write(pty.master(), reply.data(), reply.size()), 232);
+    EXPECT_TRUE(port.waitForInput(1s, reply.size()));
+}
+
 }  // namespace
 }  // namespace ferrolink

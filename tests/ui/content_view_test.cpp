@@ -17,6 +17,7 @@
 #include "support/accessible_controls.hpp"
 #include "support/window_fixture.hpp"
 #include "ui/channel_table.hpp"
+#include "ui/colors.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/result_panel.hpp"
 #include "ui/working_indicator.hpp"
@@ -203,6 +204,12 @@ TEST(ContentView, CompletePanelOkMovesOnToTheNextRadio) {
     EXPECT_TRUE(window.bar().radioTypePicker().isEnabled());
     EXPECT_TRUE(window.advanced().verifyButton().isVisible());
     EXPECT_TRUE(window.advanced().verifyButton().isEnabled());
+    // The origin, shown again while the panel still covered the section, is in the secondary
+    // colour of enabled text, not in the grey of a disabled one.
+    const QLabel& origin = window.advanced().origin();
+    EXPECT_EQ(origin.text(), "Awaiting RCD backups");
+    EXPECT_EQ(origin.palette().color(QPalette::Active, QPalette::WindowText),
+              Colors::secondary(window.advanced().palette()));
 
     // Choosing no cable leaves Verify visible but disabled; a new read removes it.
     ASSERT_TRUE(

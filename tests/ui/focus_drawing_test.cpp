@@ -1,12 +1,13 @@
 // Every control that takes the keyboard focus shows it: in each state a technician meets, each
-// focusable control of the window (and of Fleet Records) is drawn differently with the focus
-// than without it.
+// focusable control of the window (and of Fleet Records) is drawn with a clear frame when it has
+// the focus, not a faint tint.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <cstdlib>
 
 #include "support/window_fixture.hpp"
 #include "ui/window_actions.hpp"
@@ -29,13 +30,41 @@ QList<QWidget*> focusStops(QWidget& window) {
     return stops;
 }
 
-/// Grabs `control` without the focus and with it, given as the keyboard gives it; they must
-/// differ.
+/// How clearly `with` differs from `without`: the pixels changed by at least a quarter of the
+/// colour range in one of their channels, over the perimeter of the rectangle they lie in. That is
+/// about the width in pixels of a frame drawn around that rectangle: the platform style's
+/// one-pixel tint of a button's outline gives about 1, a ring of the highlight 2 pixels wide 2.
+double frameWidth(const QImage& with, const QImage& without) {
+    const QImage a = with.convertToFormat(QImage::Format_RGB32);
+    const QImage b = without.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size()) {
+        return 0;
+    }
+    constexpr int clear = 64;
+    int changed = 0;
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) >= clear || std::abs(qGreen(p) - qGreen(q)) >= clear ||
+                std::abs(qBlue(p) - qBlue(q)) >= clear) {
+                ++changed;
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box.isEmpty() ? 0 : changed / (2.0 * (box.width() + box.height()));
+}
+
+/// Grabs `control` without the focus and with it, given as the keyboard gives it: the focus must
+/// show as a clear frame, at least one and a half pixels wide.
 void expectFocusShows(QWidget& control, QWidget* elsewhere) {
     const QString name = control.objectName().isEmpty()
                              ? QString::fromLatin1(control.metaObject()->className())
                              : control.objectName();
-    SCOPED_TRACE(name.toStdString() + " " + control.accessibleName().toStdString());
+    SCOPED_TRACE(name.toStdString() + " " + control.accessibleName().toStdString() + " " +
+                 control.property("text").toString().toStdString());
     if (elsewhere) {
         elsewhere->setFocus();
     } else {
@@ -49,7 +78,7 @@ void expectFocusShows(QWidget& control, QWidget* elsewhere) {
     QTest::qWait(20);
     ASSERT_TRUE(control.hasFocus());
     const QImage with = control.grab().toImage();
-    EXPECT_NE(with, without);
+    EXPECT_GE(frameWidth(with, without), 1.5);
 }
 
 void expectEveryStopShowsFocus(QWidget& window) {

@@ -95,6 +95,20 @@ TEST(ChannelRow, CellsOfADigitalAndAnAnalogChannel) {
     EXPECT_EQ(ChannelRow::text(analog, ChannelRow::txSignal, english), "D023N");
     EXPECT_EQ(ChannelRow::text(analog, ChannelRow::power, english), "Low");
     EXPECT_TRUE(ChannelRow::editable(analog, ChannelRow::txSignal));
+
+    // The id and a digital channel's note are secondary; an analog channel's tones are not.
+    EXPECT_TRUE(ChannelRow::secondary(digital, ChannelRow::id));
+    EXPECT_TRUE(ChannelRow::secondary(digital, ChannelRow::rxSignal));
+    EXPECT_FALSE(ChannelRow::secondary(analog, ChannelRow::rxSignal));
+    EXPECT_FALSE(ChannelRow::secondary(digital, ChannelRow::name));
+    // The power picker's entry is the one that edits the channel back to its power.
+    for (const Channel& channel : {digital, analog}) {
+        EXPECT_EQ(ChannelRow::powerEntries().at(ChannelRow::powerEntry(channel)),
+                  ChannelRow::text(channel, ChannelRow::power, english));
+        EXPECT_EQ(ChannelRow::edited(channel, ChannelRow::power, ChannelRow::powerEntry(channel),
+                                     english),
+                  channel);
+    }
 }
 
 TEST(ChannelRow, EditsChangeOnlyTheirField) {
@@ -115,7 +129,9 @@ TEST(ChannelRow, EditsChangeOnlyTheirField) {
     expectOnly(ChannelRow::scan, false, [](Channel& c) { c.scan = false; });
 
     // A frequency that does not read as a number, a digital channel's tones and the fixed cells
-    // change nothing.
+    // change nothing; a typed frequency that does not read is refused, any typed name is taken.
+    EXPECT_FALSE(ChannelRow::accepts(analog, ChannelRow::txMHz, QStringLiteral("4x"), english));
+    EXPECT_TRUE(ChannelRow::accepts(analog, ChannelRow::name, QStringLiteral("4x"), english));
     EXPECT_EQ(ChannelRow::edited(analog, ChannelRow::rxMHz, QStringLiteral("4x"), english),
               std::nullopt);
     EXPECT_EQ(ChannelRow::edited(Channel::blank(1), ChannelRow::rxSignal, QStringLiteral("67.0"),

@@ -9,6 +9,7 @@
 #include "support/printers.hpp"
 #include "workspace/channel_row.hpp"
 #include "workspace/content_state.hpp"
+#include "workspace/picker_entries.hpp"
 #include "workspace_fixture.hpp"
 
 namespace ferrolink::test_support {
@@ -245,10 +246,67 @@ TEST(ContentRules, PlanSummaryAndOrigin) {
     EXPECT_TRUE(valid.valid);
     EXPECT_EQ(valid.text, "Plan valid");
     EXPECT_TRUE(valid.issues.isEmpty());
+}
 
-    EXPECT_EQ(planOrigin(values), "Awaiting RCD backups");
-    values.masterModel = RadioModel::zp5ki;
-    EXPECT_EQ(planOrigin(values), "Master: ZP5Ki");
+TEST(ContentRules, PlanOriginAndItsLook) {
+    const struct {
+        std::optional<RadioModel> master;
+        PlanOrigin expected;
+    } rows[] = {
+        {std::nullopt, {"Awaiting RCD backups", true, true}},
+        {RadioModel::zp5k, {"Master: ZP5K", false, false}},
+        {RadioModel::zp5ki, {"Master: ZP5Ki", false, false}},
+    };
+    for (const auto& row : rows) {
+        WorkspaceValues values;
+        values.masterModel = row.master;
+        EXPECT_EQ(planOrigin(values), row.expected) << row.expected.text.toStdString();
+    }
+}
+
+TEST(ContentRules, PickerEntries) {
+    EXPECT_EQ(radioTypeEntries(), (std::vector<RadioTypeEntry>{
+                                      {"Choose type…", std::nullopt},
+                                      {"ZP5K", RadioModel::zp5k},
+                                      {"ZP5Ki", RadioModel::zp5ki},
+                                  }));
+
+    const CableEntry none{"Choose programming cable…", "", ""};
+    // Only ttyUSB0 has a stable name; the device name is the path's last component, wherever
+    // the path leads.
+    const StableCableName stable = [](const QString& path) {
+        return path == cable ? QStringLiteral("/dev/serial/by-id/usb-cable-1") : QString();
+    };
+    const struct {
+        const char* state;
+        std::vector<std::string> ports;
+        StableCableName stableName;
+        std::vector<CableEntry> expected;
+    } rows[] = {
+        {"no cable", {}, stable, {none}},
+        {"two cables, one with a stable name",
+         {"/dev/ttyUSB0", "/dev/ttyACM1"},
+         stable,
+         {none,
+          {"ttyUSB0", "/dev/ttyUSB0", "/dev/serial/by-id/usb-cable-1"},
+          {"ttyACM1", "/dev/ttyACM1", ""}}},
+        {"a cable listed by a longer path",
+         {"/dev/serial/by-id/usb-cable-2"},
+         stable,
+         {none, {"usb-cable-2", "/dev/serial/by-id/usb-cable-2", ""}}},
+        {"no lookup of stable names",
+         {"/dev/ttyUSB0"},
+         {},
+         {none, {"ttyUSB0", "/dev/ttyUSB0", ""}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        WorkspaceValues values;
+        for (const std::string& path : row.ports) {
+            values.ports.push_back(RadioPort{path});
+        }
+        EXPECT_EQ(cableEntries(values, row.stableName), row.expected);
+    }
 }
 
 TEST(ContentRules, ClosingSaysWhatRunsOrHowToVerifyLater) {

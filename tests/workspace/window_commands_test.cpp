@@ -62,7 +62,8 @@ std::optional<Command> defaultCommand(const WorkspaceValues& v) {
 
 TEST(WindowCommands, WhatEachStateAllowsAndWhichIsTheDefault) {
     using C = Command;
-    const Commands always{C::refreshCables, C::fleetRecords, C::quit};
+    // With a cable chosen: Cable Check is no radio operation, it waits for none.
+    const Commands always{C::refreshCables, C::cableCheck, C::fleetRecords, C::quit};
     const Commands plan{C::applyCompanyStandard, C::openPlan, C::savePlan, C::importCsv,
                         C::exportCsv};
     const auto with = [](Commands base, std::initializer_list<Command> more) {
@@ -103,13 +104,28 @@ TEST(WindowCommands, WhatEachStateAllowsAndWhichIsTheDefault) {
          always, std::nullopt},
         {"a write verifiable later", [](WorkspaceValues& v) { v.optionalVerification = write(); },
          with(idleCommands, {C::verifyLastWrite}), C::readRadio},
+        {"no cable chosen: nothing to read or check",
+         [](WorkspaceValues& v) { v.autoPort.clear(); },
+         [&] {
+             Commands commands = idleCommands;
+             commands.erase(C::readRadio);
+             commands.erase(C::cableCheck);
+             commands.erase(C::restoreBackup);
+             return commands;
+         }(),
+         std::nullopt},
+        {"a write verified in this window: its radio sheet",
+         [](WorkspaceValues& v) { v.lastVerifiedReport = "/records/ZP5K-1-report.json"; },
+         with(idleCommands, {C::saveRadioSheet}), C::readRadio},
+        {"a write verified, a radio being read: the sheet can still be saved",
+         [](WorkspaceValues& v) {
+             v.lastVerifiedReport = "/records/ZP5K-1-report.json";
+             v.isLiveReading = true;
+         },
+         with(always, {C::saveRadioSheet}), std::nullopt},
         // A restore lists the backups of the chosen type and reads the radio on the chosen cable.
         {"no radio type: neither a read nor a restore",
          [](WorkspaceValues& v) { v.selectedRadioModel.reset(); },
-         with(always, {C::refreshConnection, C::applyCompanyStandard, C::openPlan, C::savePlan,
-                       C::importCsv, C::exportCsv}),
-         std::nullopt},
-        {"no cable: neither a read nor a restore", [](WorkspaceValues& v) { v.autoPort.clear(); },
          with(always, {C::refreshConnection, C::applyCompanyStandard, C::openPlan, C::savePlan,
                        C::importCsv, C::exportCsv}),
          std::nullopt},
@@ -144,28 +160,19 @@ TEST(WindowCommands, TextsCarryAMnemonicAndVerifyShowsOnlyWithAWrite) {
     values.isLiveReading = false;
     values.optionalVerification = write();
     EXPECT_TRUE(commandState(values, Command::verifyLastWrite).visible);
-    // Every mnemonic letter differs, so each Alt+letter reaches one command.
+    // Every mnemonic letter differs, so each Alt+letter reaches one command: in the window, and
+    // among the entries of the "More" menu, whose letters work inside it.
     std::set<QChar> letters;
+    std::set<QChar> menuLetters;
     for (Command command : allCommands) {
         const QString text = commandState(values, command).text;
         const qsizetype mark = text.indexOf(QLatin1Char('&'));
         ASSERT_GE(mark, 0) << text.toStdString();
-        if (command == Command::importCsv || command == Command::exportCsv ||
-            command == Command::saveRadioSheet || command == Command::fleetRecords ||
-            command == Command::restoreBackup) {
-            continue;  // entries of the "More" menu: their letters work inside it
-        }
-        EXPECT_TRUE(letters.insert(text.at(mark + 1).toLower()).second) << text.toStdString();
-    }
-    // Inside the "More" menu too, each letter reaches one entry.
-    std::set<QChar> menuLetters;
-    for (Command command :
-         {Command::importCsv, Command::exportCsv, Command::cableCheck, Command::restoreBackup,
-          Command::saveRadioSheet, Command::fleetRecords}) {
-        const QString text = commandState(values, command).text;
-        const qsizetype mark = text.indexOf(QLatin1Char('&'));
-        ASSERT_GE(mark, 0) << text.toStdString();
-        EXPECT_TRUE(menuLetters.insert(text.at(mark + 1).toLower()).second) << text.toStdString();
+        const bool inMenu = command == Command::importCsv || command == Command::exportCsv ||
+                            command == Command::cableCheck || command == Command::saveRadioSheet ||
+                            command == Command::fleetRecords || command == Command::restoreBackup;
+        EXPECT_TRUE((inMenu ? menuLetters : letters).insert(text.at(mark + 1).toLower()).second)
+            << text.toStdString();
     }
 }
 
