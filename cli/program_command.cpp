@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <ostream>
 
 #include "cli/commands.hpp"
 #include "cli/options.hpp"
@@ -17,22 +16,10 @@ struct ProgramOptions {
 };
 
 int programRadios(const ProgramOptions& options, const Environment& environment) {
-    const auto cables = cablesOf(options.ports, environment.machine.backupFolder,
-                                 environment.machine.fallbackFolder);
-    const Console& console = environment.console;
-    std::ostream* terminal = console.terminal        ? console.terminal
-                             : console.errIsTerminal ? console.err
-                                                     : nullptr;
-    WriteSignals::Tell tell;
-    if (terminal != nullptr) {
-        tell = [terminal](const std::string& text) { *terminal << "\n" << text << std::flush; };
-    }
-    WriteSignals signals(tell, console.width);
-    const int status =
-        programPass(cables, options.model, options.channelAnnounce, options.json,
-                    environment.machine, environment, technicianPowerCycle(environment), &signals);
-    signals.endIfHeld();
-    return status;
+    return technicianPass(cablesOf(options.ports, environment.machine.backupFolder,
+                                   environment.machine.fallbackFolder),
+                          options.model, companyWrite(options.channelAnnounce), {}, options.json,
+                          environment);
 }
 
 }  // namespace

@@ -152,6 +152,24 @@ int writePass(const std::vector<Cable>& cables, RadioModel model, const RadioWri
     return exitStatusOf(runs);
 }
 
+int technicianPass(const std::vector<Cable>& cables, RadioModel model, const RadioWrite& write,
+                   const std::function<void(RadioRun&)>& prepare, bool json,
+                   const Environment& environment) {
+    const Console& console = environment.console;
+    std::ostream* terminal = console.terminal        ? console.terminal
+                             : console.errIsTerminal ? console.err
+                                                     : nullptr;
+    WriteSignals::Tell tell;
+    if (terminal != nullptr) {
+        tell = [terminal](const std::string& text) { *terminal << "\n" << text << std::flush; };
+    }
+    WriteSignals signals(tell, console.width);
+    const int status = writePass(cables, model, write, prepare, json, environment.machine,
+                                 environment, technicianPowerCycle(environment), &signals);
+    signals.endIfHeld();
+    return status;
+}
+
 PowerCycle technicianPowerCycle(const Environment& environment) {
     const Console& console = environment.console;
     return {console.inIsTerminal, [&console](const std::vector<const RadioRun*>& waiting) {

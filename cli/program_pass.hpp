@@ -39,6 +39,14 @@ int writePass(const std::vector<Cable>& cables, RadioModel model, const RadioWri
               const Environment& environment, const PowerCycle& powerCycle,
               WriteSignals* signals = nullptr);
 
+/// The pass as program and restore run it for the technician: with the technician's power cycle
+/// (technicianPowerCycle), the signals that would end the program held back during the writes and
+/// told on the controlling terminal (standard error when that is one, nobody without one), and the
+/// program ended by a held signal once the pass has printed everything. Returns the exit status.
+int technicianPass(const std::vector<Cable>& cables, RadioModel model, const RadioWrite& write,
+                   const std::function<void(RadioRun&)>& prepare, bool json,
+                   const Environment& environment);
+
 /// The power cycle of a technician at a terminal: asks on the controlling terminal (standard error
 /// without one) for the radios to be power-cycled, discards what was typed before the question,
 /// and waits for Enter on standard input. Not available without a terminal there.

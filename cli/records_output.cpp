@@ -54,16 +54,8 @@ std::string withThousands(std::uint64_t value) {
     return digits;
 }
 
-std::string localSeconds(WallTime time) {
-    const LocalTime local = localTime(time);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.year, local.month,
-                  local.day, local.hour, local.minute, local.second);
-    return text;
-}
-
 std::string optionalLocalSeconds(const std::optional<WallTime>& time) {
-    return time ? localSeconds(*time) : std::string();
+    return time ? localDateTime(*time) : std::string();
 }
 
 nlohmann::json optionalDate(const std::optional<WallTime>& time) {
@@ -129,6 +121,7 @@ std::string ledgerTable(const FleetLedger& ledger, std::size_t width) {
     const std::size_t gap = columnsBeforeReport + 2 * (headers.size() - 2) <= width ? 2 : 1;
     const std::size_t beforeReport = columnsBeforeReport + gap * (headers.size() - 1);
     const bool reportInRow = beforeReport + widths[6] <= width;
+    const std::string indent(widths[0] + gap, ' ');
 
     const auto line = [&](const std::array<std::string, 7>& texts) {
         std::string text;
@@ -139,17 +132,24 @@ std::string ledgerTable(const FleetLedger& ledger, std::size_t width) {
             text += texts[6];
         }
         text.erase(text.find_last_not_of(' ') + 1);
-        text += '\n';
-        if (!reportInRow && !texts[6].empty() && texts[6] != headers[6]) {
-            text += std::string(widths[0] + gap, ' ') + "report " + texts[6] + '\n';
-        }
-        return text;
+        return text + '\n';
     };
     std::array<std::string, 7> header;
     std::copy(headers.begin(), headers.end(), header.begin());
     std::string table = line(header);
-    for (const auto& row : cells) {
-        table += line(row);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        table += line(cells[r]);
+        // A restore has no column of its own: it is said under the row, with the backup it wrote
+        // back, so it stands out from the company writes.
+        if (rows[r].status.lastWriteKind == WriteKind::restore) {
+            table += indent + "restored from " +
+                     (rows[r].restoredBackup.empty() ? std::string("a backup")
+                                                     : printable(rows[r].restoredBackup)) +
+                     '\n';
+        }
+        if (!reportInRow && !cells[r][6].empty()) {
+            table += indent + "report " + cells[r][6] + '\n';
+        }
     }
     return table + ledgerFindings(ledger);
 }
@@ -180,11 +180,18 @@ std::vector<nlohmann::json> ledgerJSON(const FleetLedger& ledger) {
         const records::RadioStatus status = records::statusOf(radio);
         nlohmann::json events = nlohmann::json::array();
         for (const records::RecordEvent& event : radio.events) {
-            events.push_back({{"kind", eventName(event.kind)},
-                              {"time", iso8601UTC(event.time)},
-                              {"record", event.record.string()},
-                              {"image", event.image.string()},
-                              {"sha256", event.imageDigest}});
+            nlohmann::json object = {{"kind", eventName(event.kind)},
+                                     {"time", iso8601UTC(event.time)},
+                                     {"record", event.record.string()},
+                                     {"image", event.image.string()},
+                                     {"sha256", event.imageDigest}};
+            if (event.kind != records::RecordEventKind::read) {
+                object["write_kind"] = records::writeKindName(event.writeKind);
+            }
+            if (!event.restoredBackup.empty()) {
+                object["restored_backup"] = event.restoredBackup;
+            }
+            events.push_back(std::move(object));
         }
         objects.push_back({
             {"serial", radio.serial},
@@ -197,6 +204,12 @@ std::vector<nlohmann::json> ledgerJSON(const FleetLedger& ledger) {
             {"verification", records::stateName(status.state)},
             {"last_read", optionalDate(status.lastRead)},
             {"last_write", optionalDate(status.lastWrite)},
+            {"last_write_kind", status.lastWriteKind
+                                    ? nlohmann::json(records::writeKindName(*status.lastWriteKind))
+                                    : nlohmann::json(nullptr)},
+            {"restored_backup", status.restoredBackup.empty()
+                                    ? nlohmann::json(nullptr)
+                                    : nlohmann::json(status.restoredBackup)},
             {"verified_at", optionalDate(status.verifiedAt)},
             {"report", status.report.empty() ? nlohmann::json(nullptr)
                                              : nlohmann::json(status.report.string())},
@@ -219,7 +232,7 @@ std::vector<nlohmann::json> ledgerJSON(const FleetLedger& ledger) {
 std::string ledgerCSV(const FleetLedger& ledger) {
     std::string csv =
         "serial,model,firmware,last_read,last_write,verification,verified_at,report,"
-        "radio_identity\r\n";
+        "radio_identity,last_write_kind,restored_backup\r\n";
     for (const records::RadioHistory& radio : ledger.radios) {
         const records::RadioStatus status = records::statusOf(radio);
         const std::string fields[] = {
@@ -232,6 +245,9 @@ std::string ledgerCSV(const FleetLedger& ledger) {
             optionalLocalSeconds(status.verifiedAt),
             status.report.string(),
             radio.identity,
+            status.lastWriteKind ? std::string(records::writeKindName(*status.lastWriteKind))
+                                 : std::string(),
+            status.restoredBackup,
         };
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             csv += (i == 0 ? "" : ",") + csvField(fields[i]);

@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <istream>
 #include <ostream>
 
@@ -7,6 +6,7 @@
 #include "cli/failure.hpp"
 #include "cli/options.hpp"
 #include "cli/program_pass.hpp"
+#include "formats/time_text.hpp"
 #include "programming/restore_write.hpp"
 
 namespace ferrolink::cli {
@@ -20,15 +20,6 @@ struct RestoreOptions {
     bool yes = false;
 };
 
-/// "2026-12-13 10:45:00", in the local time zone.
-std::string localDate(WallTime time) {
-    const LocalTime local = localTime(time);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.year, local.month,
-                  local.day, local.hour, local.minute, local.second);
-    return text;
-}
-
 /// Asks the technician at the terminal to type y before anything is sent to the radio.
 bool confirmed(const NorixSerialReader::RadioBackup& backup, const std::string& port,
                const Console& console) {
@@ -38,7 +29,7 @@ bool confirmed(const NorixSerialReader::RadioBackup& backup, const std::string& 
     std::ostream& terminal = console.terminal ? *console.terminal : *console.err;
     const NorixLiveReadResult& read = backup.read;
     terminal << "Restore the " << rawValue(read.model) << " " << read.radioIdentity << " on "
-             << port << " from its backup of " << localDate(backup.createdAt)
+             << port << " from its backup of " << localDateTime(backup.createdAt)
              << "?\n  Backup: " << read.backupURL.string()
              << "\n  Every block of the radio is written with the backup's bytes.\n"
              << "Type y and Enter to restore: " << std::flush;
@@ -57,7 +48,8 @@ int restoreRadio(const RestoreOptions& options, const Environment& environment) 
             "A restore writes every block of the radio: without a terminal to confirm it on, "
             "give --yes.");
     }
-    const auto cables = cablesOf(options.ports, environment.machine.backupFolder);
+    const auto cables = cablesOf(options.ports, environment.machine.backupFolder,
+                                 environment.machine.fallbackFolder);
     // The whole backup is checked before any cable is opened.
     const auto plan = std::make_shared<const NorixSerialReader::RestorePlan>(
         NorixSerialReader::planRestore(options.backup));
@@ -71,19 +63,8 @@ int restoreRadio(const RestoreOptions& options, const Environment& environment) 
         return NorixSerialReader::writeRestore(port, before, *plan, link);
     };
     const auto prepare = [&plan](RadioRun& run) { run.restoring = plan->backup.read.backupURL; };
-    std::ostream* terminal = console.terminal        ? console.terminal
-                             : console.errIsTerminal ? console.err
-                                                     : nullptr;
-    WriteSignals::Tell tell;
-    if (terminal != nullptr) {
-        tell = [terminal](const std::string& text) { *terminal << "\n" << text << std::flush; };
-    }
-    WriteSignals signals(tell, console.width);
-    const int status =
-        writePass(cables, plan->backup.read.model, write, prepare, options.json,
-                  environment.machine, environment, technicianPowerCycle(environment), &signals);
-    signals.endIfHeld();
-    return status;
+    return technicianPass(cables, plan->backup.read.model, write, prepare, options.json,
+                          environment);
 }
 
 }  // namespace
@@ -97,7 +78,8 @@ void addRestoreCommand(CLI::App& app, Environment& environment, Action& action) 
         "(.json), in any folder; both must be there, whole and unchanged. Then it goes on as "
         "program does: reads the radio and backs it up, checks that it is the radio the backup "
         "was taken from (another radio is refused and nothing is written), writes the backup's "
-        "bytes with the same block writing, and saves the write for verification. A ZP5Ki "
+        "bytes with the same block writing, and saves the write for verification (in the "
+        "fallback folder when the backup folder refuses the record, as program does). A ZP5Ki "
         "never lets four ranges of its memory be read: they are written as program writes "
         "them, from the captured write baseline.\n"
         "At a terminal it first shows the radio and the backup's date and writes only after "

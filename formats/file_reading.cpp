@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 #include "formats/file_kind_error.hpp"
@@ -42,34 +43,22 @@ struct Descriptor {
 template <typename Buffer>
 void readOpenFile(int fd, std::uint64_t size, const std::filesystem::path& path, std::size_t limit,
                   Buffer& contents) {
-    if (size > limit) {
-        fail("cannot read file", path, EFBIG);
-    }
-    // One byte more than the size, so that a file that grew is seen at once.
-    contents.resize(static_cast<std::size_t>(size) + 1);
+    // One byte more than the size, so that a file that grew is seen at once; no more than one
+    // byte over the limit for a file that is refused before it is read.
+    contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)) + 1);
+    // Room for one byte over the limit, so that a file that grew past it is seen; the largest
+    // limit has no byte beyond it.
+    const std::size_t most = limit < std::numeric_limits<std::size_t>::max() ? limit + 1 : limit;
     std::size_t done = 0;
-    for (;;) {
-        if (done == contents.size()) {
-            if (done > limit) {
-                fail("cannot read file", path, EFBIG);
+    readInPieces(
+        fd, size, limit, path,
+        [&] {
+            if (done == contents.size()) {
+                contents.resize(std::min(most, std::max<std::size_t>(2 * done, 65536)));
             }
-            contents.resize(std::min(limit + 1, std::max<std::size_t>(2 * done, 65536)));
-        }
-        const ssize_t count = ::read(fd, contents.data() + done, contents.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            fail("cannot read file", path, errno);
-        }
-        if (count == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    if (done > limit) {
-        fail("cannot read file", path, EFBIG);
-    }
+            return std::as_writable_bytes(std::span(contents)).subspan(done);
+        },
+        [&](std::size_t count) { done += count; });
     contents.resize(done);
 }
 
@@ -105,6 +94,34 @@ int openRegularFile(const std::filesystem::path& path, std::uint64_t* size) {
         *size = static_cast<std::uint64_t>(status.st_size);
     }
     return fd;
+}
+
+void readInPieces(int fd, std::uint64_t size, std::uint64_t limit,
+                  const std::filesystem::path& path,
+                  const std::function<std::span<std::byte>()>& room,
+                  const std::function<void(std::size_t count)>& took) {
+    if (size > limit) {
+        fail("cannot read file", path, EFBIG);
+    }
+    std::uint64_t done = 0;
+    for (;;) {
+        const std::span<std::byte> into = room();
+        const ssize_t count = ::read(fd, into.data(), into.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            fail("cannot read file", path, errno);
+        }
+        if (count == 0) {
+            return;
+        }
+        done += static_cast<std::uint64_t>(count);
+        if (done > limit) {
+            fail("cannot read file", path, EFBIG);
+        }
+        took(static_cast<std::size_t>(count));
+    }
 }
 
 Bytes readFileBytes(const std::filesystem::path& path, std::size_t limit) {

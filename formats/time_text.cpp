@@ -19,6 +19,14 @@ std::tm brokenDown(WallTime time, bool local) {
     return parts;
 }
 
+/// The year, month, day, hour, minute and second of `t`, in that order, written by `format`.
+std::string written(const std::tm& t, const char* format) {
+    char text[80];
+    std::snprintf(text, sizeof text, format, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                  t.tm_min, t.tm_sec);
+    return text;
+}
+
 bool readDigits(std::string_view text, std::size_t& at, std::size_t count, int& value) {
     if (at + count > text.size()) {
         return false;
@@ -46,27 +54,15 @@ bool expect(std::string_view text, std::size_t& at, char wanted) {
 }  // namespace
 
 std::string iso8601UTC(WallTime time) {
-    const std::tm t = brokenDown(time, false);
-    char text[80];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
+    return written(brokenDown(time, false), "%04d-%02d-%02dT%02d:%02d:%02dZ");
 }
 
 std::string localFileStamp(WallTime time) {
-    const std::tm t = brokenDown(time, true);
-    char text[80];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
+    return written(brokenDown(time, true), "%04d%02d%02d-%02d%02d%02d");
 }
 
-std::string localDateTimeText(WallTime time) {
-    const std::tm t = brokenDown(time, true);
-    char text[80];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
+std::string localDateTime(WallTime time) {
+    return written(brokenDown(time, true), "%04d-%02d-%02d %02d:%02d:%02d");
 }
 
 LocalTime localTime(WallTime time) {

@@ -20,8 +20,9 @@ std::optional<WallTime> parseISO8601(std::string_view text);
 /// Local time in the user's time zone as "yyyyMMdd-HHmmss", the stamp of backup file names.
 std::string localFileStamp(WallTime time);
 
-/// Local time in the user's time zone as a person reads it, to the second: "2026-12-13 10:45:00".
-std::string localDateTimeText(WallTime time);
+/// Local time in the user's time zone as "yyyy-MM-dd HH:mm:ss", as a person and a spreadsheet
+/// read it: "2026-12-13 10:45:00".
+std::string localDateTime(WallTime time);
 
 /// Broken-down local time in the user's time zone.
 struct LocalTime {

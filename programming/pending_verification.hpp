@@ -8,7 +8,7 @@
 #include "formats/byte_buffer.hpp"
 #include "link/live_read_result.hpp"
 #include "model/channel.hpp"
-#include "programming/write_kind.hpp"
+#include "model/write_kind.hpp"
 
 namespace ferrolink {
 

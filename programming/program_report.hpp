@@ -5,7 +5,7 @@
 #include "formats/byte_buffer.hpp"
 #include "link/link_context.hpp"
 #include "link/live_read_result.hpp"
-#include "programming/write_kind.hpp"
+#include "model/write_kind.hpp"
 
 namespace ferrolink::NorixSerialReader {
 

@@ -7,6 +7,7 @@
 
 #include "formats/time_text.hpp"
 #include "model/radio_model.hpp"
+#include "model/write_kind.hpp"
 
 namespace ferrolink::records {
 
@@ -38,6 +39,12 @@ struct RecordEvent {
     std::string afterBackup;
     /// "verification_result" of writes ("pending") and verifications ("passed").
     std::string result;
+    /// Writes and verifications: what was written, the company configuration or a backup. A
+    /// pending record says it by its "write_kind" (records made before restores existed hold
+    /// none: they are of the company write), a report by its name.
+    WriteKind writeKind = WriteKind::program;
+    /// Writes of a backup: the backup image written back, as the pending record names it.
+    std::string restoredBackup;
 
     bool operator==(const RecordEvent&) const = default;
 };

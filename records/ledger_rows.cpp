@@ -37,6 +37,10 @@ std::vector<LedgerRow> ledgerRows(const FleetLedger& ledger) {
         row.state = row.status.state;
         row.lastRead = optionalTime(row.status.lastRead);
         row.lastWrite = optionalTime(row.status.lastWrite);
+        if (row.status.lastWriteKind) {
+            row.lastWriteKind = std::string(writeKindName(*row.status.lastWriteKind));
+        }
+        row.restoredBackup = std::filesystem::path(row.status.restoredBackup).filename().string();
         row.verification = row.status.verifiedAt ? tableTime(*row.status.verifiedAt)
                                                  : std::string(stateName(row.state));
         row.report = row.status.report.filename().string();

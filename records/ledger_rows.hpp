@@ -18,6 +18,12 @@ struct LedgerRow {
     std::string firmware;
     std::string lastRead;
     std::string lastWrite;
+    /// What the latest write put into the radio: "program" or "restore"; empty for a radio never
+    /// written.
+    std::string lastWriteKind;
+    /// When the latest write was a restore: the file name of the backup it wrote back, or empty
+    /// when its pending record is not there.
+    std::string restoredBackup;
     VerificationState state = VerificationState::readOnly;
     /// The verification column: the time of the verification, or "not verified", or "read only".
     std::string verification;

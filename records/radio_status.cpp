@@ -46,6 +46,15 @@ RadioStatus statusOf(const RadioHistory& radio) {
     } else if (write) {
         status.state = VerificationState::writtenNotVerified;
     }
+    // The write the state is of: the pending write, unless the report is of another write.
+    if (write && (!verification || verification->beforeBackup == write->beforeBackup)) {
+        status.lastWriteKind = write->writeKind;
+        if (write->writeKind == WriteKind::restore) {
+            status.restoredBackup = write->restoredBackup;
+        }
+    } else if (verification) {
+        status.lastWriteKind = verification->writeKind;
+    }
     return status;
 }
 
@@ -59,6 +68,10 @@ std::string_view stateName(VerificationState state) {
             return "read only";
     }
     return {};
+}
+
+std::string_view writeKindName(WriteKind kind) {
+    return kind == WriteKind::restore ? "restore" : "program";
 }
 
 FleetSummary summarize(const FleetLedger& ledger) {

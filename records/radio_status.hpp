@@ -28,6 +28,11 @@ struct RadioStatus {
     std::optional<WallTime> verifiedAt;
     /// The report of that verification.
     std::filesystem::path report;
+    /// What the latest write put into the radio; nothing for a radio never written.
+    std::optional<WriteKind> lastWriteKind;
+    /// When the latest write was a restore: the backup image it wrote back, as its pending record
+    /// names it; empty when that record is not there.
+    std::string restoredBackup;
 
     bool operator==(const RadioStatus&) const = default;
 };
@@ -35,10 +40,15 @@ struct RadioStatus {
 /// A radio is verified when a program report follows its latest write or names that write's
 /// backup; written and not verified when it has a write without one; read only otherwise. A
 /// report with no write on record (its pending record gone) still counts as a verified write.
+/// The latest write is a restore when its pending record says so, or, when the report that
+/// verifies it is of a later write whose pending record is gone, when that report's name does.
 RadioStatus statusOf(const RadioHistory& radio);
 
 /// "verified", "not verified" or "read only".
 std::string_view stateName(VerificationState state);
+
+/// "program" or "restore", for the ledger's table, JSON and CSV.
+std::string_view writeKindName(WriteKind kind);
 
 /// The counts of the summary line.
 struct FleetSummary {

@@ -42,6 +42,23 @@ public:
         return value;
     }
 
+    /// "write_kind" of a pending record: a program write when the record holds none.
+    WriteKind writeKind() const {
+        if (!members_.scalars.contains("write_kind")) {
+            return WriteKind::program;
+        }
+        const auto kind = writeKindOfWord(text("write_kind"));
+        if (!kind) {
+            throw RecordReadError("\"write_kind\" names no known kind of write");
+        }
+        return *kind;
+    }
+
+    /// A text the record may hold; empty when it has none.
+    std::string optionalText(const std::string& key) const {
+        return members_.scalars.contains(key) ? text(key) : std::string();
+    }
+
     /// A digest the record may hold; empty when it has none.
     std::string optionalDigest(const std::string& key) const {
         return members_.scalars.contains(key) ? digest(key) : std::string();
@@ -105,6 +122,8 @@ RecordDocument readRecordDocument(const std::filesystem::path& path, const Recor
             members.text("program_target");
             event.beforeBackup = fileNameOf(members.text("before_backup"));
             event.result = members.text("verification_result");
+            event.writeKind = members.writeKind();
+            event.restoredBackup = members.optionalText("restored_backup");
             break;
         case RecordFileKind::report:
             event.kind = RecordEventKind::verification;
@@ -113,6 +132,7 @@ RecordDocument readRecordDocument(const std::filesystem::path& path, const Recor
             event.beforeBackup = fileNameOf(members.text("before_backup"));
             event.afterBackup = fileNameOf(members.text("after_backup"));
             event.result = members.text("verification_result");
+            event.writeKind = name.writeKind;
             break;
         default:
             throw RecordReadError("not a record");

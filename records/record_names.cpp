@@ -65,28 +65,40 @@ bool isBackupStem(std::string_view stem) {
     return !prefix.empty() && isFileStamp(stem.substr(prefix.size()));
 }
 
-/// "<model>-Program-<stamp>": the stem of a program report.
-bool isReportStem(std::string_view stem) {
+/// The kind of write a report's stem "<model>-Program-<stamp>" or "<model>-Restore-<stamp>"
+/// names, or nothing for a stem of any other form.
+std::optional<WriteKind> reportStemKind(std::string_view stem) {
     const std::string_view prefix = modelPrefix(stem);
     if (prefix.empty()) {
-        return false;
+        return std::nullopt;
     }
     const std::string_view rest = stem.substr(prefix.size());
-    return rest.starts_with("Program-") && isFileStamp(rest.substr(8));
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !isFileStamp(rest.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    return writeKindOfWord(rest.substr(0, dash));
 }
 
-bool stemFits(RecordFileKind kind, std::string_view stem) {
+/// The name `stem` and `kind` make, when the stem is of the form the kind's files have.
+std::optional<RecordFileName> nameOf(RecordFileKind kind, std::string_view stem) {
     switch (kind) {
         case RecordFileKind::backupImage:
         case RecordFileKind::backupManifest:
         case RecordFileKind::pendingTarget:
         case RecordFileKind::pendingRecord:
-            return isBackupStem(stem);
+            if (isBackupStem(stem)) {
+                return RecordFileName{kind, std::string(stem)};
+            }
+            break;
         case RecordFileKind::reportTarget:
         case RecordFileKind::report:
-            return isReportStem(stem);
+            if (const auto writeKind = reportStemKind(stem)) {
+                return RecordFileName{kind, std::string(stem), *writeKind};
+            }
+            break;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -96,9 +108,8 @@ std::optional<RecordFileName> classifyRecordFileName(std::string_view name) {
         if (!name.ends_with(ending.text)) {
             continue;
         }
-        const std::string_view stem = name.substr(0, name.size() - ending.text.size());
-        if (stemFits(ending.kind, stem)) {
-            return RecordFileName{ending.kind, std::string(stem)};
+        if (auto fitting = nameOf(ending.kind, name.substr(0, name.size() - ending.text.size()))) {
+            return fitting;
         }
     }
     return std::nullopt;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/write_kind.hpp"
+
 namespace ferrolink::records {
 
 /// What a file of the backup folder is, told by its name alone. The program names every file it
@@ -11,7 +13,7 @@ namespace ferrolink::records {
 /// "ZP5K-20261213-100512.norixraw" and ".json" (a read's backup image and manifest),
 /// "<backup stem>-pending-target.norixraw" and "-pending.json" (a write awaiting its
 /// verification), "ZP5K-Program-20261213-100512-target.norixraw" and "-verified.json" (a program
-/// report).
+/// report; a restore's report says "Restore" in place of "Program").
 enum class RecordFileKind {
     backupImage,
     backupManifest,
@@ -25,6 +27,8 @@ struct RecordFileName {
     RecordFileKind kind;
     /// The name both files of the pair share: the name without its kind's ending.
     std::string stem;
+    /// Reports and their target copies: the kind of write the name says was verified.
+    WriteKind writeKind = WriteKind::program;
 };
 
 /// The kind of the file named `name`, or nothing for a file the program does not write for the

@@ -126,6 +126,12 @@ QVariant FleetRecordsModel::data(const QModelIndex& index, int role) const {
     if (role == emphasisRole) {
         return row.state == records::VerificationState::writtenNotVerified;
     }
+    if (role == Qt::ToolTipRole && index.column() == Column::lastWriteKind &&
+        row.status.lastWriteKind == WriteKind::restore) {
+        return row.restoredBackup.empty()
+                   ? QStringLiteral("Restored from a backup")
+                   : QStringLiteral("Restored from ") + text(row.restoredBackup);
+    }
     if (role != Qt::DisplayRole) {
         return {};
     }
@@ -140,6 +146,8 @@ QVariant FleetRecordsModel::data(const QModelIndex& index, int role) const {
             return text(row.lastRead);
         case Column::lastWrite:
             return text(row.lastWrite);
+        case Column::lastWriteKind:
+            return text(row.lastWriteKind);
         case Column::verified:
             return text(row.verification);
         case Column::report:
@@ -153,8 +161,8 @@ QVariant FleetRecordsModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
     }
-    static const char* const headers[] = {"Serial",     "Model",    "Firmware", "Last Read",
-                                          "Last Write", "Verified", "Report"};
+    static const char* const headers[] = {"Serial",     "Model", "Firmware", "Last Read",
+                                          "Last Write", "Kind",  "Verified", "Report"};
     return section >= 0 && section < Column::columns ? QString::fromLatin1(headers[section])
                                                      : QVariant();
 }

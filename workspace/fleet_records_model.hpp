@@ -15,13 +15,24 @@ namespace ferrolink {
 class BackgroundWork;
 
 /// The fleet ledger of the record folders as a read-only table: one row per radio with the texts
-/// the command line's table shows (serial, model, firmware, last read, last write, verified,
-/// report), the summary line and the damaged files. The folders are read on a background thread;
-/// the rows are replaced on the interface thread when the reading is done.
+/// the command line's table shows (serial, model, firmware, last read, last write and its kind,
+/// verified, report), the summary line and the damaged files. The folders are read on a background
+/// thread; the rows are replaced on the interface thread when the reading is done.
 class FleetRecordsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { serial, model, firmware, lastRead, lastWrite, verified, report, columns };
+    enum Column {
+        serial,
+        model,
+        firmware,
+        lastRead,
+        lastWrite,
+        /// "program" or "restore"; a restore's tip names the backup it wrote back.
+        lastWriteKind,
+        verified,
+        report,
+        columns
+    };
     /// Data role of every cell: the radio's records::VerificationState, as an int.
     static constexpr int stateRole = Qt::UserRole + 1;
     /// Data role of every cell: true for a radio written and not verified, whose row stands out.

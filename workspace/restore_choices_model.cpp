@@ -69,7 +69,7 @@ QVariant RestoreChoicesModel::data(const QModelIndex& index, int role) const {
                                                                            : fields.firmware);
         }
         case Column::taken:
-            return QString::fromStdString(localDateTimeText(choice.takenAt));
+            return QString::fromStdString(localDateTime(choice.takenAt));
         case Column::file: {
             // Relative to the backup folder: a cable's subfolder shows with its name.
             const std::filesystem::path relative =

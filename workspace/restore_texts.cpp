@@ -20,7 +20,7 @@ QString name(RadioModel model) {
 }
 
 QString date(WallTime time) {
-    return text(localDateTimeText(time));
+    return text(localDateTime(time));
 }
 
 QString fileName(const std::filesystem::path& file) {

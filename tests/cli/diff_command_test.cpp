@@ -79,6 +79,19 @@ TEST_F(DiffCommandTest, WhatAWriteChanged) {
     EXPECT_TRUE(object["configuration_regions"].at(0)["bytes"].is_number_integer());
 }
 
+/// A restore's report shows what the restore changed: the radio as read before it, against the
+/// backup it wrote back.
+TEST_F(DiffCommandTest, WhatARestoreChanged) {
+    const auto restored = fleet.read(RadioModel::zp5k, "5K0000001");
+    fleet.restore(restored, before);
+    const fs::path restoreReport = fleet.verifyRestore(restored, before);
+    ASSERT_EQ(bench.run({"diff", restoreReport.string(), "--json"}), 0) << bench.err();
+    const auto object = bench.jsonLines().at(0);
+    EXPECT_EQ(object["report"], restoreReport.string());
+    EXPECT_EQ(object["from"], restored.backupURL.string());
+    EXPECT_THAT(object["to"].get<std::string>(), HasSubstr("-Restore-"));
+}
+
 TEST_F(DiffCommandTest, FilesAndRequestsItRefuses) {
     const auto zp5ki = fleet.read(RadioModel::zp5ki, "Ki0000001");
     const std::string missing = (bench.scratch() / "ZP5K-none.norixraw").string();

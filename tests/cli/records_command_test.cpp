@@ -87,17 +87,170 @@ TEST_F(RecordsCommandTest, ACSVFileWithOneRowPerRadio) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_THAT(rows[0],
                 testing::ElementsAre("serial", "model", "firmware", "last_read", "last_write",
-                                     "verification", "verified_at", "report", "radio_identity"));
+                                     "verification", "verified_at", "report", "radio_identity",
+                                     "last_write_kind", "restored_backup"));
     EXPECT_THAT(rows[1],
                 testing::ElementsAre(
                     "5K2604117", "ZP5K", "V2.14.07", "2026-12-03 22:08:00", "2026-12-03 22:07:00",
                     "verified", "2026-12-03 22:09:00",
                     (bench.backups() / "ZP5K-Program-20261203-220900-verified.json").string(),
-                    FleetFolder::identity(RadioModel::zp5k, "5K2604117")));
+                    FleetFolder::identity(RadioModel::zp5k, "5K2604117"), "program", ""));
     EXPECT_EQ(rows[3][5], "not verified");
     EXPECT_EQ(rows[3][6], "");
     // The summary goes beside the file, not into it.
     EXPECT_THAT(bench.err(), HasSubstr("3 radios: 1 verified"));
+}
+
+/// What the records of one radio leave for its row: the backup its last write restored and the
+/// report that verified that write, each empty where there is none.
+struct LastWrite {
+    fs::path restoredBackup;
+    fs::path report;
+};
+
+/// `record` without its "write_kind", as records were saved before restores existed.
+void dropWriteKind(const fs::path& record) {
+    nlohmann::json json = nlohmann::json::parse(readFileText(record, 1 << 20));
+    json.erase("write_kind");
+    fs::permissions(record, fs::perms::owner_write, fs::perm_options::add);
+    std::ofstream(record, std::ios::trunc) << json.dump();
+    fs::permissions(record, fs::perms::owner_write, fs::perm_options::remove);
+}
+
+/// A radio whose last write restored a backup shows as a restore in the table, the JSON and the
+/// CSV, whether verified or not; a company write after it shows as a program write again.
+TEST(RecordsCommandRestoreTest, TheLastWriteShowsItsKind) {
+    using Radio = NorixLiveReadResult;
+    struct Case {
+        const char* name;
+        std::function<LastWrite(FleetFolder&)> records;
+        std::string kind;
+        std::string verification;
+        /// Each record's kind, and its write's kind where it has one, in time order.
+        std::vector<std::string> history;
+    };
+    const auto read = [](FleetFolder& fleet) { return fleet.read(RadioModel::zp5k, "5K0000001"); };
+    const std::vector<Case> cases{
+        {"program verified",
+         [&](FleetFolder& fleet) {
+             const Radio before = read(fleet);
+             fleet.write(before);
+             return LastWrite{{}, fleet.verify(before)};
+         },
+         "program",
+         "verified",
+         {"read", "write program", "read", "verification program"}},
+        {"restore not verified",
+         [&](FleetFolder& fleet) {
+             const Radio backup = read(fleet);
+             fleet.restore(read(fleet), backup);
+             return LastWrite{backup.backupURL, {}};
+         },
+         "restore",
+         "not verified",
+         {"read", "read", "write restore"}},
+        {"restore verified after a program",
+         [&](FleetFolder& fleet) {
+             const Radio backup = read(fleet);
+             fleet.write(backup);
+             fleet.verify(backup);
+             const Radio before = read(fleet);
+             fleet.restore(before, backup);
+             return LastWrite{backup.backupURL, fleet.verifyRestore(before, backup)};
+         },
+         "restore",
+         "verified",
+         {"read", "write program", "read", "verification program", "read", "write restore", "read",
+          "verification restore"}},
+        {"program after a restore",
+         [&](FleetFolder& fleet) {
+             const Radio backup = read(fleet);
+             const Radio restored = read(fleet);
+             fleet.restore(restored, backup);
+             fleet.verifyRestore(restored, backup);
+             fleet.write(read(fleet));
+             return LastWrite{};
+         },
+         "program",
+         "not verified",
+         {"read", "read", "write restore", "read", "verification restore", "read",
+          "write program"}},
+        {"program record saved before restores existed",
+         [&](FleetFolder& fleet) {
+             dropWriteKind(fleet.write(read(fleet)));
+             return LastWrite{};
+         },
+         "program",
+         "not verified",
+         {"read", "write program"}},
+        // The report's name alone tells the restore it verified.
+        {"restore verified, its pending record gone",
+         [&](FleetFolder& fleet) {
+             const Radio backup = read(fleet);
+             const Radio before = read(fleet);
+             const fs::path pending = fleet.restore(before, backup);
+             const fs::path report = fleet.verifyRestore(before, backup);
+             fs::remove(pending);
+             fs::remove(
+                 fs::path(pending).replace_filename(pending.stem().string() + "-target.norixraw"));
+             return LastWrite{"", report};
+         },
+         "restore",
+         "verified",
+         {"read", "read", "read", "verification restore"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliBench bench;
+        FleetFolder fleet(bench.backups());
+        const LastWrite last = c.records(fleet);
+        const bool restore = c.kind == "restore";
+
+        ASSERT_EQ(bench.run({"records"}), 0) << bench.err();
+        // Under the row: the restore with the backup it wrote back, then the report.
+        std::string under;
+        if (restore) {
+            under += "           restored from " +
+                     (last.restoredBackup.empty() ? "a backup"
+                                                  : last.restoredBackup.filename().string()) +
+                     "\n";
+        }
+        if (!last.report.empty()) {
+            under += "           report " + last.report.filename().string() + "\n";
+        }
+        const std::string out = bench.out();
+        const std::size_t rowEnd = out.find('\n', out.find('\n') + 1) + 1;
+        EXPECT_EQ(out.substr(rowEnd, out.find("\n\n") + 1 - rowEnd), under) << out;
+        EXPECT_THAT(out, testing::ContainsRegex("; 0\\sdamaged files\n$"));
+
+        ASSERT_EQ(bench.run({"records", "--json"}), 0) << bench.err();
+        const nlohmann::json radio = bench.jsonLines().at(0);
+        EXPECT_EQ(radio["verification"], c.verification);
+        EXPECT_EQ(radio["last_write_kind"], c.kind);
+        EXPECT_EQ(radio["restored_backup"], last.restoredBackup.empty()
+                                                ? nlohmann::json(nullptr)
+                                                : nlohmann::json(last.restoredBackup.string()));
+        std::vector<std::string> history;
+        for (const nlohmann::json& event : radio["records"]) {
+            history.push_back(event["kind"].get<std::string>() +
+                              (event.contains("write_kind")
+                                   ? " " + event["write_kind"].get<std::string>()
+                                   : std::string()));
+            EXPECT_EQ(event.contains("restored_backup"),
+                      event["kind"] == "write" && event["write_kind"] == "restore");
+        }
+        EXPECT_EQ(history, c.history);
+
+        ASSERT_EQ(bench.run({"records", "--csv"}), 0) << bench.err();
+        const std::string csv = bench.out();
+        const std::size_t second = csv.find("\r\n") + 2;
+        const auto row = CSVCodec::parseRow(
+            std::string_view(csv).substr(second, csv.find("\r\n", second) - second));
+        ASSERT_EQ(row.size(), 11u);
+        EXPECT_EQ(row[5], c.verification);
+        EXPECT_EQ(row[9], c.kind);
+        EXPECT_EQ(row[10], last.restoredBackup.string());
+    }
 }
 
 TEST_F(RecordsCommandTest, AFlippedByteFailsTheCheckWithTheFileStatus) {

@@ -101,6 +101,18 @@ TEST_F(SheetCommandTest, EveryRadioOfTheFleetWithItsChannelsAndDigests) {
     EXPECT_GT(fontCount, 0) << fonts;
 }
 
+TEST_F(SheetCommandTest, AVerifiedRestoreHasItsSheet) {
+    const auto backup = fleet.read(RadioModel::zp5k, "5K0000001");
+    const auto before = fleet.read(RadioModel::zp5k, "5K0000001");
+    fleet.restore(before, backup);
+    const fs::path report = fleet.verifyRestore(before, backup);
+    const fs::path pdf = bench.scratch() / "restore sheet.pdf";
+    ASSERT_EQ(bench.run({"sheet", report.string(), "-o", pdf.string()}), 0) << bench.err();
+    const std::string text = outputOf("pdftotext -layout " + quoted(pdf) + " -");
+    EXPECT_THAT(text, HasSubstr(records::readWriteRecord(report).target.filename().string()));
+    EXPECT_THAT(text, HasSubstr("SHA-256 " + records::sha256OfFile(backup.backupURL)));
+}
+
 TEST_F(SheetCommandTest, RefusesWhatIsNotAVerifiedWrite) {
     const auto before = fleet.read(RadioModel::zp5k, "5K0000001");
     const fs::path pending = fleet.write(before);

@@ -140,6 +140,8 @@ struct FallbackCase {
     /// What the run's JSON outcome says.
     std::string result;
     bool recordInFallback;
+    /// A restore of the radio's backup in place of the company write.
+    bool restore = false;
 };
 
 TEST(FallbackRecordTest, ARecordRefusedAfterTheWriteGoesToTheFallbackFolderAndIsStillVerified) {
@@ -148,6 +150,8 @@ TEST(FallbackRecordTest, ARecordRefusedAfterTheWriteGoesToTheFallbackFolderAndIs
         {"without a terminal", false, false, "programmed", true},
         {"at a terminal, the fallback folder refused too", true, true, "verified", false},
         {"without a terminal, the fallback folder refused too", false, true, "programmed", false},
+        {"a restore at a terminal", true, false, "verified", true, true},
+        {"a restore without a terminal", false, false, "restored", true, true},
     };
     for (const FallbackCase& c : cases) {
         CliBench bench;
@@ -160,7 +164,13 @@ TEST(FallbackRecordTest, ARecordRefusedAfterTheWriteGoesToTheFallbackFolderAndIs
             std::ofstream(bench.fallback()) << "not a folder";
         }
 
-        EXPECT_EQ(bench.run({"program", "-m", "ZP5K", "-p", usb0, "--json"}), 7) << c.name;
+        std::vector<std::string> arguments{"program", "-m", "ZP5K", "-p", usb0, "--json"};
+        if (c.restore) {
+            ASSERT_EQ(bench.run({"read", "-m", "ZP5K", "-p", usb0}), 0) << c.name;
+            const fs::path backup = filesEndingIn(bench.backups(), ".norixraw").at(0);
+            arguments = {"restore", backup.string(), "-p", usb0, "--yes", "--json"};
+        }
+        EXPECT_EQ(bench.run(arguments), 7) << c.name << "\n" << bench.err();
         ASSERT_EQ(bench.jsonLines().size(), 1u) << c.name;
         const nlohmann::json outcome = bench.jsonLines().front();
         EXPECT_EQ(outcome["result"], c.result) << c.name;
@@ -183,7 +193,7 @@ TEST(FallbackRecordTest, ARecordRefusedAfterTheWriteGoesToTheFallbackFolderAndIs
                 << c.name;
         }
         // A record in the fallback folder verifies the write later, as one beside its backup.
-        if (c.result == "programmed" && c.recordInFallback) {
+        if (c.result != "verified" && c.recordInFallback) {
             cable.radio().powerCycle();
             EXPECT_EQ(bench.run({"verify", outcome["pending_record"], "-p", usb0}), 0)
                 << c.name << "\n"

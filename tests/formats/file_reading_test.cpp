@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <limits>
 
 #include "formats/file_kind_error.hpp"
+#include "support/file_contents.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ferrolink {
@@ -24,6 +26,8 @@ TEST(FileReadingTest, ReadsRegularFilesWholeAndRefusesTheRest) {
     const fs::path fifo = folder.path() / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string big(100'000, 'x');
+    // Where there is no such file, its cases are left out.
+    const test_support::GrowingFile growing = test_support::growingFile();
 
     struct Case {
         const char* name;
@@ -38,6 +42,14 @@ TEST(FileReadingTest, ReadsRegularFilesWholeAndRefusesTheRest) {
         {"larger than a first piece", file("big", big), big.size(), big, {}},
         {"one byte over", file("eleven", "0123456789A"), 10, "",
          std::make_error_code(std::errc::file_too_large)},
+        {"more than its size when opened", growing.path, 100'000, growing.contents, {}},
+        {"grows past the limit", growing.path, 3, "",
+         std::make_error_code(std::errc::file_too_large)},
+        {"grows, with no limit",
+         growing.path,
+         std::numeric_limits<std::size_t>::max(),
+         growing.contents,
+         {}},
         {"a FIFO", fifo, 10, "", make_error_code(FileKindError::notRegular)},
         {"a folder", folder.path(), 10, "", std::make_error_code(std::errc::is_a_directory)},
         {"nothing there", folder.path() / "none", 10, "",
@@ -45,6 +57,9 @@ TEST(FileReadingTest, ReadsRegularFilesWholeAndRefusesTheRest) {
     };
     std::string kept(200'000, 'y');
     for (const Case& c : cases) {
+        if (c.path == growing.path && growing.contents.size() <= 3) {
+            continue;
+        }
         SCOPED_TRACE(c.name);
         try {
             EXPECT_EQ(readFileText(c.path, c.limit), c.expected);

@@ -10,6 +10,7 @@ struct NameCase {
     std::optional<RecordFileKind> kind;
     const char* stem;
     const char* partner;
+    WriteKind writeKind = WriteKind::program;
 };
 
 TEST(RecordNames, TellsEachRecordFileByItsNameAndFindsItsPartner) {
@@ -27,7 +28,14 @@ TEST(RecordNames, TellsEachRecordFileByItsNameAndFindsItsPartner) {
          "ZP5K-Program-20261213-100512", "ZP5K-Program-20261213-100512-verified.json"},
         {"ZP5Ki-Program-20261213-100512-verified.json", report, "ZP5Ki-Program-20261213-100512",
          "ZP5Ki-Program-20261213-100512-target.norixraw"},
+        {"ZP5K-Restore-20261213-104500-verified.json", report, "ZP5K-Restore-20261213-104500",
+         "ZP5K-Restore-20261213-104500-target.norixraw", WriteKind::restore},
+        {"ZP5Ki-Restore-20261213-104500-target.norixraw", reportTarget,
+         "ZP5Ki-Restore-20261213-104500", "ZP5Ki-Restore-20261213-104500-verified.json",
+         WriteKind::restore},
         // Not files the program writes for the record.
+        {"ZP5K-Reset-20261213-104500-verified.json", std::nullopt, "", ""},
+        {"ZP5K-Restore-20261213-104500-pending.json", std::nullopt, "", ""},
         {"Norix Radio Plan.ferrolink.json", std::nullopt, "", ""},
         {".ZP5K-20261213-100512.json.a1B2c3", std::nullopt, "", ""},
         {"ZP5K-20261213-100512-target.norixraw", std::nullopt, "", ""},
@@ -44,6 +52,7 @@ TEST(RecordNames, TellsEachRecordFileByItsNameAndFindsItsPartner) {
             EXPECT_EQ(name->kind, *c.kind);
             EXPECT_EQ(name->stem, c.stem);
             EXPECT_EQ(partnerName(*name), c.partner);
+            EXPECT_EQ(name->writeKind, c.writeKind);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "formats/file_reading.hpp"
@@ -14,6 +16,13 @@ Bytes contentsOf(const std::filesystem::path& path) {
     } catch (const std::filesystem::filesystem_error&) {
         return {};
     }
+}
+
+GrowingFile growingFile() {
+    GrowingFile file{"/proc/self/cmdline", {}};
+    std::ifstream in(file.path, std::ios::binary);
+    file.contents.assign(std::istreambuf_iterator<char>(in), {});
+    return file;
 }
 
 mode_t modeOf(const std::filesystem::path& path) {

@@ -58,24 +58,49 @@ NorixLiveReadResult FleetFolder::read(RadioModel model, const Bytes& identityFra
 
 std::filesystem::path FleetFolder::write(const NorixLiveReadResult& before,
                                          const std::string& port) {
-    clock_.advance(std::chrono::minutes(1));
-    NorixPendingVerification pending;
-    pending.before = before;
-    pending.target = target(before.model);
-    pending.channels = RCDCodec::channels(RCDDocument(pending.target, before.model));
-    pending.acknowledgedBlocks = 630;
-    return NorixSerialReader::savePendingVerification(pending, port, context_);
+    return savePending(before, target(before.model), {}, port);
 }
 
 std::filesystem::path FleetFolder::verify(const NorixLiveReadResult& before,
                                           const std::string& port) {
+    return saveReport(before, target(before.model), WriteKind::program, port);
+}
+
+std::filesystem::path FleetFolder::restore(const NorixLiveReadResult& before,
+                                           const NorixLiveReadResult& backup,
+                                           const std::string& port) {
+    return savePending(before, backup.rawData, backup.backupURL, port);
+}
+
+std::filesystem::path FleetFolder::verifyRestore(const NorixLiveReadResult& before,
+                                                 const NorixLiveReadResult& backup,
+                                                 const std::string& port) {
+    return saveReport(before, backup.rawData, WriteKind::restore, port);
+}
+
+std::filesystem::path FleetFolder::savePending(const NorixLiveReadResult& before,
+                                               const Bytes& written,
+                                               const std::filesystem::path& restoredBackup,
+                                               const std::string& port) {
+    clock_.advance(std::chrono::minutes(1));
+    NorixPendingVerification pending;
+    pending.before = before;
+    pending.target = written;
+    pending.channels = RCDCodec::channels(RCDDocument(pending.target, before.model));
+    pending.acknowledgedBlocks = 630;
+    pending.restoredBackup = restoredBackup;
+    return NorixSerialReader::savePendingVerification(pending, port, context_);
+}
+
+std::filesystem::path FleetFolder::saveReport(const NorixLiveReadResult& before,
+                                              const Bytes& written, WriteKind kind,
+                                              const std::string& port) {
     clock_.advance(std::chrono::minutes(1));
     const NorixLiveReadResult after = NorixSerialReader::saveBackup(
-        target(before.model), before.identity(), port,
-        NorixSerialReader::readAddresses(before.model), before.model, context_);
+        written, before.identity(), port, NorixSerialReader::readAddresses(before.model),
+        before.model, context_);
     clock_.advance(std::chrono::minutes(1));
-    return NorixSerialReader::saveProgramReport(before, after, target(before.model), 630, 32,
-                                                context_);
+    return NorixSerialReader::saveProgramReport(before, after, written, 630, 32, context_, kind);
 }
 
 }  // namespace ferrolink::test_support

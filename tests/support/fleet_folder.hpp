@@ -6,6 +6,7 @@
 #include "link/link_context.hpp"
 #include "link/live_read_result.hpp"
 #include "model/radio_model.hpp"
+#include "model/write_kind.hpp"
 #include "sim/virtual_clock.hpp"
 
 namespace ferrolink::test_support {
@@ -38,6 +39,15 @@ public:
     /// target copy.
     std::filesystem::path verify(const NorixLiveReadResult& before,
                                  const std::string& port = "/dev/ttyUSB0");
+    /// A restore after `before` that wrote the image of `backup` back: its pending record and
+    /// target copy.
+    std::filesystem::path restore(const NorixLiveReadResult& before,
+                                  const NorixLiveReadResult& backup,
+                                  const std::string& port = "/dev/ttyUSB0");
+    /// The verification of that restore: a read of its own, then the "…-Restore-…" report.
+    std::filesystem::path verifyRestore(const NorixLiveReadResult& before,
+                                        const NorixLiveReadResult& backup,
+                                        const std::string& port = "/dev/ttyUSB0");
 
     /// The identity text a radio of `model` with `serial` gives.
     static std::string identity(RadioModel model, const std::string& serial);
@@ -50,6 +60,12 @@ public:
     const std::filesystem::path& folder() const { return context_.backupFolder; }
 
 private:
+    std::filesystem::path savePending(const NorixLiveReadResult& before, const Bytes& target,
+                                      const std::filesystem::path& restoredBackup,
+                                      const std::string& port);
+    std::filesystem::path saveReport(const NorixLiveReadResult& before, const Bytes& target,
+                                     WriteKind kind, const std::string& port);
+
     sim::VirtualClock clock_;
     LinkContext context_;
 };

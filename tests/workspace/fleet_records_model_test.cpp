@@ -68,6 +68,23 @@ TEST(FleetRecordsModel, ShowsTheLedgerAndFiltersTheRadiosNotVerified) {
     EXPECT_EQ(filter.rowCount(), 4);
 }
 
+TEST(FleetRecordsModel, TheKindOfTheLastWriteShowsARestore) {
+    TempFolder folder;
+    FleetFolder fleet(folder.path());
+    fleet.write(fleet.read(RadioModel::zp5k, "5K0000001"));
+    const auto backup = fleet.read(RadioModel::zp5k, "5K0000002");
+    fleet.restore(fleet.read(RadioModel::zp5k, "5K0000002"), backup);
+    fleet.read(RadioModel::zp5k, "5K0000003");
+
+    FleetRecordsModel model({folder.path()});
+    load(model);
+    EXPECT_EQ(column(model, FleetRecordsModel::lastWriteKind),
+              QStringList({"program", "restore", ""}));
+    EXPECT_EQ(model.index(1, FleetRecordsModel::lastWriteKind).data(Qt::ToolTipRole).toString(),
+              "Restored from " + QString::fromStdString(backup.backupURL.filename().string()));
+    EXPECT_EQ(model.headerData(FleetRecordsModel::lastWriteKind, Qt::Horizontal), "Kind");
+}
+
 TEST(FleetRecordsModel, AFolderThatCannotBeReadLeavesAnEmptyTableAndSaysWhy) {
     TempFolder folder;
     // A file where the folder should be.

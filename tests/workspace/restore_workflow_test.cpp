@@ -74,7 +74,7 @@ TEST_F(WorkspaceTest, AWriteStoppedPartWayIsRestoredFromItsOwnBackupAndVerified)
     const QString message = request->question.message;
     EXPECT_TRUE(message.startsWith(
         "Restore the ZP5K on /dev/ttyUSB0 from its backup of " +
-        QString::fromStdString(localDateTimeText(request->plan->backup.createdAt)) + "?"))
+        QString::fromStdString(localDateTime(request->plan->backup.createdAt)) + "?"))
         << message.toStdString();
     EXPECT_TRUE(message.contains("\nRadio: ZP5K 5K2604117, firmware V2.14.07\n"))
         << message.toStdString();

@@ -214,6 +214,14 @@ TEST(Screenshots, FleetRecords) {
             if (i % 7 != 5 && i % 5 != 2) {
                 fleet.verify(before);
             }
+            // Radios given back what they held before the company write, one verified.
+            if (i % 9 == 4) {
+                const auto restored = fleet.read(model, serial);
+                fleet.restore(restored, before);
+                if (i % 2 == 0) {
+                    fleet.verifyRestore(restored, before);
+                }
+            }
         }
     }
     window.advanced().moreMenu().actions().back()->trigger();
