@@ -8,6 +8,7 @@
 
 #include "workspace/content_state.hpp"
 #include "workspace/progress_throttle.hpp"
+#include "workspace/restore_rules.hpp"
 
 namespace ferrolink {
 
@@ -94,11 +95,17 @@ void WorkspaceFields::notify(QString title, QString message, bool failure) {
     set<&WorkspaceValues::noticeMessage>(std::move(message));
     set<&WorkspaceValues::noticeIsFailure>(failure);
     set<&WorkspaceValues::failureOffersCableCheck>(false);
+    set<&WorkspaceValues::failureOffersRestore>({});
     set<&WorkspaceValues::showingNotice>(true);
 }
 
 void WorkspaceFields::offerCableCheckFor(std::exception_ptr error) {
     set<&WorkspaceValues::failureOffersCableCheck>(isCableFailure(error));
+}
+
+void WorkspaceFields::offerRestoreFor(std::exception_ptr error, std::filesystem::path backup) {
+    set<&WorkspaceValues::failureOffersRestore>(stoppedPartWay(error) ? std::move(backup)
+                                                                      : std::filesystem::path());
 }
 
 void WorkspaceFields::setLiveResult(const NorixLiveReadResult& result) {
