@@ -9,6 +9,7 @@
 #include "workspace/content_state.hpp"
 #include "workspace/progress_throttle.hpp"
 #include "workspace/restore_rules.hpp"
+#include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
@@ -104,8 +105,14 @@ void WorkspaceFields::offerCableCheckFor(std::exception_ptr error) {
 }
 
 void WorkspaceFields::offerRestoreFor(std::exception_ptr error, std::filesystem::path backup) {
-    set<&WorkspaceValues::failureOffersRestore>(stoppedPartWay(error) ? std::move(backup)
-                                                                      : std::filesystem::path());
+    const auto scope = change();
+    if (!stoppedPartWay(error)) {
+        set<&WorkspaceValues::failureOffersRestore>({});
+        return;
+    }
+    set<&WorkspaceValues::noticeMessage>(
+        WorkspaceTexts::writeStoppedNotice(values_.noticeMessage, backup));
+    set<&WorkspaceValues::failureOffersRestore>(std::move(backup));
 }
 
 void WorkspaceFields::setLiveResult(const NorixLiveReadResult& result) {
