@@ -27,6 +27,10 @@ std::string diffText(const DiffSides& sides, const records::RadioDiff& diff) {
     }
     text += "From: " + sides.before.file.string() + "\n";
     text += "To:   " + sides.after.file.string() + "\n";
+    if (const std::string unreadable = records::unreadableLine(diff, "From", "To");
+        !unreadable.empty()) {
+        text += unreadable + "\n";
+    }
     for (const records::FieldChange& change : diff.changes) {
         text += change.key + " " + change.name + "  " + change.field + "  " + change.before +
                 " \u2192 " + change.after + "\n";
@@ -74,12 +78,15 @@ nlohmann::json diffJSON(const DiffSides& sides, const records::RadioDiff& diff) 
         }
         moved = diff.recordsMoved;
     }
+    const nlohmann::json unreadable = {{"from", diff.unreadableBefore},
+                                       {"to", diff.unreadableAfter}};
     nlohmann::json object = {
         {"from", sides.before.file.string()}, {"to", sides.after.file.string()},
         {"changes", std::move(changes)},      {"added", std::move(added)},
         {"removed", std::move(removed)},      {"configuration_regions", std::move(regions)},
         {"records_moved", std::move(moved)},  {"channels_differing", diff.channelsDiffering},
         {"identical", diff.identical()},      {"summary", records::summaryLine(diff)},
+        {"unreadable_slots", unreadable},
     };
     if (sides.record) {
         object["report"] = sides.record->string();

@@ -99,11 +99,15 @@ std::uint32_t RCDCodec::frequencyHz(double mhz, const std::string& key) {
 }
 
 std::vector<Channel> RCDCodec::channels(const RCDDocument& document) {
+    return channels(document.records);
+}
+
+std::vector<Channel> RCDCodec::channels(const std::map<std::string, RCDRecord>& records) {
     std::vector<Channel> result;
     result.reserve(32);
     for (std::int64_t id = 1; id <= 32; ++id) {
-        const auto found = document.records.find(slotKey(id));
-        if (found == document.records.end()) {
+        const auto found = records.find(slotKey(id));
+        if (found == records.end()) {
             result.push_back(Channel::blank(id));
             continue;
         }
@@ -150,6 +154,11 @@ std::vector<std::string> RCDCodec::physicalChannelLayout(const Bytes& image) {
     if (records.size() != 32) {
         throw RCDError::missingChannels(static_cast<int>(records.size()));
     }
+    return physicalChannelLayout(records);
+}
+
+std::vector<std::string> RCDCodec::physicalChannelLayout(
+    const std::map<std::string, RCDRecord>& records) {
     std::vector<const RCDRecord*> ordered;
     ordered.reserve(records.size());
     for (const auto& [key, record] : records)

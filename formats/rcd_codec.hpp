@@ -28,6 +28,9 @@ std::map<std::string, RCDRecord> scanRecords(const Bytes& image);
 /// The 32 channels of a document ordered by id 1 to 32; a slot without a record is blank.
 std::vector<Channel> channels(const RCDDocument& document);
 
+/// The same for records however many were found (scanRecords).
+std::vector<Channel> channels(const std::map<std::string, RCDRecord>& records);
+
 /// A copy of `templateImage` with the plan's names, frequencies and (analog slots only) tones
 /// written into its records. Throws RCDError::missingChannels when the template does not hold
 /// 32 records, RCDError::invalidFrequency for a frequency outside 400-500 MHz or not finite.
@@ -35,6 +38,9 @@ Bytes encodeRawRadioImage(const Bytes& templateImage, const std::vector<Channel>
 
 /// The 32 slot keys in the order their records lie in `image`. Throws RCDError::missingChannels.
 std::vector<std::string> physicalChannelLayout(const Bytes& image);
+
+/// The slot keys of `records` in the order they lie in their image, however many there are.
+std::vector<std::string> physicalChannelLayout(const std::map<std::string, RCDRecord>& records);
 
 /// Differences of `actual` from `expected`, one text per expected channel that differs.
 std::vector<std::string> channelVerificationIssues(const std::vector<Channel>& expected,

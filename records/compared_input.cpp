@@ -60,7 +60,18 @@ ComparedInput loadImageInput(const fs::path& file, std::optional<RadioModel> mod
         const RCDDocument document(image, model.value_or(RadioModel::zp5k));
         input.channels = RCDCodec::channels(document);
     } catch (const RCDError& error) {
-        throw InputFileError(file.string() + ": " + error.what());
+        // Only a record's SHA-256 says these bytes are what a radio held; without one, an image
+        // that does not decode may be anything.
+        if (!digest) {
+            throw InputFileError(file.string() + ": " + error.what());
+        }
+        const auto records = RCDCodec::scanRecords(image);
+        input.channels = RCDCodec::channels(records);
+        for (const Channel& channel : input.channels) {
+            if (!records.contains(channel.rcdKey())) {
+                input.unreadableSlots.push_back(channel.rcdKey());
+            }
+        }
     }
     input.image = std::move(image);
     return input;

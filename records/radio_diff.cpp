@@ -1,7 +1,9 @@
 #include "records/radio_diff.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "formats/rcd_codec.hpp"
 #include "link/norix_serial_error.hpp"
@@ -79,13 +81,14 @@ void compareChannel(const Channel& a, const Channel& b, const ComparedFields& fi
     }
 }
 
+using Records = std::map<std::string, RCDRecord>;
+
 /// The differing written configuration bytes of two images, in runs that go on across write
 /// blocks, without the channel fields of records that lie at the same place in both.
 std::vector<ConfigurationRegion> configurationRegions(const Bytes& a, const Bytes& b,
-                                                      RadioModel model) {
+                                                      const Records& recordsA,
+                                                      const Records& recordsB, RadioModel model) {
     std::vector<bool> shown(a.size(), false);
-    const auto recordsA = RCDCodec::scanRecords(a);
-    const auto recordsB = RCDCodec::scanRecords(b);
     for (const auto& [key, record] : recordsA) {
         const auto other = recordsB.find(key);
         if (other == recordsB.end() || other->second.nameOffset != record.nameOffset) {
@@ -114,9 +117,16 @@ std::vector<ConfigurationRegion> configurationRegions(const Bytes& a, const Byte
     return regions;
 }
 
-std::size_t recordsMoved(const Bytes& a, const Bytes& b) {
-    const auto layoutA = RCDCodec::physicalChannelLayout(a);
-    const auto layoutB = RCDCodec::physicalChannelLayout(b);
+/// The slot keys of `records` that `other` holds too, in the order they lie in their image.
+std::vector<std::string> sharedLayout(const Records& records, const Records& other) {
+    std::vector<std::string> layout = RCDCodec::physicalChannelLayout(records);
+    std::erase_if(layout, [&](const std::string& key) { return !other.contains(key); });
+    return layout;
+}
+
+std::size_t recordsMoved(const Records& a, const Records& b) {
+    const auto layoutA = sharedLayout(a, b);
+    const auto layoutB = sharedLayout(b, a);
     std::size_t moved = 0;
     for (std::size_t i = 0; i < layoutA.size() && i < layoutB.size(); ++i) {
         moved += layoutA[i] != layoutB[i] ? 1 : 0;
@@ -136,9 +146,19 @@ RadioDiff compareInputs(const ComparedInput& before, const ComparedInput& after)
             ": radios of different models cannot be compared.");
     }
     const ComparedFields fields{diff.bothImages, !before.image && !after.image};
+    diff.unreadableBefore = before.unreadableSlots;
+    diff.unreadableAfter = after.unreadableSlots;
+    const auto unreadable = [](const std::vector<std::string>& slots, const std::string& key) {
+        return std::find(slots.begin(), slots.end(), key) != slots.end();
+    };
     for (std::size_t i = 0; i < before.channels.size() && i < after.channels.size(); ++i) {
         const Channel& a = before.channels[i];
         const Channel& b = after.channels[i];
+        if (unreadable(diff.unreadableBefore, a.rcdKey()) ||
+            unreadable(diff.unreadableAfter, b.rcdKey())) {
+            continue;
+        }
+        ++diff.channelsCompared;
         const bool blankA = a == Channel::blank(a.id);
         const bool blankB = b == Channel::blank(b.id);
         if (blankA != blankB) {
@@ -152,8 +172,11 @@ RadioDiff compareInputs(const ComparedInput& before, const ComparedInput& after)
     }
     if (diff.bothImages) {
         const RadioModel model = before.model.value_or(after.model.value_or(RadioModel::zp5k));
-        diff.configuration = configurationRegions(*before.image, *after.image, model);
-        diff.recordsMoved = recordsMoved(*before.image, *after.image);
+        const Records recordsA = RCDCodec::scanRecords(*before.image);
+        const Records recordsB = RCDCodec::scanRecords(*after.image);
+        diff.configuration =
+            configurationRegions(*before.image, *after.image, recordsA, recordsB, model);
+        diff.recordsMoved = recordsMoved(recordsA, recordsB);
     }
     return diff;
 }
@@ -163,7 +186,15 @@ std::string summaryLine(const RadioDiff& diff) {
         return diff.bothImages ? "Identical: the 32 channels and the configuration are the same."
                                : "Identical: the 32 channels are the same.";
     }
-    std::string line = std::to_string(diff.channelsDiffering) + " of 32 channels differ";
+    std::string line;
+    if (!diff.partial()) {
+        line = std::to_string(diff.channelsDiffering) + " of 32 channels differ";
+    } else if (diff.channelsCompared == 0) {
+        line = "No channel was read on both sides";
+    } else {
+        line = std::to_string(diff.channelsDiffering) + " of " +
+               std::to_string(diff.channelsCompared) + " channels compared differ";
+    }
     if (diff.bothImages) {
         const std::size_t regions = diff.configuration.size();
         line += ", " + std::to_string(regions) +
@@ -171,6 +202,36 @@ std::string summaryLine(const RadioDiff& diff) {
         if (diff.recordsMoved > 0) {
             line += ", " + std::to_string(diff.recordsMoved) + " records in another place";
         }
+    }
+    return line;
+}
+
+std::string slotsText(const std::vector<std::string>& keys) {
+    std::string text;
+    std::size_t i = 0;
+    while (i < keys.size()) {
+        std::size_t last = i;
+        while (last + 1 < keys.size() && keys[last + 1].front() == keys[i].front() &&
+               std::stoi(keys[last + 1].substr(1)) == std::stoi(keys[last].substr(1)) + 1) {
+            ++last;
+        }
+        text += (text.empty() ? "" : ", ") + keys[i] + (last > i ? "-" + keys[last] : "");
+        i = last + 1;
+    }
+    return text;
+}
+
+std::string unreadableLine(const RadioDiff& diff, const std::string& before,
+                           const std::string& after) {
+    std::string line;
+    for (const auto& [slots, side] :
+         {std::pair{&diff.unreadableBefore, &before}, std::pair{&diff.unreadableAfter, &after}}) {
+        if (slots->empty()) {
+            continue;
+        }
+        line += line.empty() ? "No channel record in " + *side + ", not compared: "
+                             : "; in " + *side + ": ";
+        line += slotsText(*slots);
     }
     return line;
 }

@@ -47,11 +47,20 @@ struct RadioDiff {
     /// Two images: the runs of written configuration bytes that differ, as the verification after
     /// a write compares them, without the channel fields already shown as changes.
     std::vector<ConfigurationRegion> configuration;
-    /// Two images: how many of the 32 record positions hold another slot's record.
+    /// Two images: how many of the 32 record positions hold another slot's record; of an image
+    /// that lacks records, the positions of the records both images hold.
     std::size_t recordsMoved = 0;
+    /// The slots whose channel record the first or the second image does not hold (see
+    /// ComparedInput::unreadableSlots), in slot order; their channels are not compared.
+    std::vector<std::string> unreadableBefore;
+    std::vector<std::string> unreadableAfter;
+    /// How many channels were compared: the 32 less those unreadable on either side.
+    std::size_t channelsCompared = 0;
 
+    /// Some slot could not be read on one side.
+    bool partial() const { return !unreadableBefore.empty() || !unreadableAfter.empty(); }
     bool identical() const {
-        return channelsDiffering == 0 && configuration.empty() && recordsMoved == 0;
+        return channelsDiffering == 0 && configuration.empty() && recordsMoved == 0 && !partial();
     }
 };
 
@@ -62,8 +71,17 @@ struct RadioDiff {
 /// radios of different models.
 RadioDiff compareInputs(const ComparedInput& before, const ComparedInput& after);
 
-/// "14 of 32 channels differ, 3 configuration regions", or "Identical: …".
+/// "14 of 32 channels differ, 3 configuration regions", or "Identical: …"; when a side lacks
+/// channel records, "5 of 24 channels compared differ, …".
 std::string summaryLine(const RadioDiff& diff);
+
+/// "D13-D16, A1-A3, A7": slot keys in slot order, the consecutive slots of one kind as a range.
+std::string slotsText(const std::vector<std::string>& keys);
+
+/// "No channel record in From, not compared: D13-D16, A1-A16; in To: A5", the two sides called
+/// `before` and `after`; empty when every slot was read on both sides.
+std::string unreadableLine(const RadioDiff& diff, const std::string& before,
+                           const std::string& after);
 
 /// "0x00094-0x00099".
 std::string regionText(const ConfigurationRegion& region);

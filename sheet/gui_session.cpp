@@ -8,7 +8,8 @@ namespace ferrolink::sheet {
 
 namespace {
 
-// Qt keeps references to the arguments for the application's life.
+// Qt keeps references to the arguments for the application's life, and takes the options it
+// reads out of them: each session sets them anew.
 int argumentCount = 3;
 char programName[] = "ferrolink";
 char platformOption[] = "-platform";
@@ -36,6 +37,9 @@ GuiSession::GuiSession() {
     QCoreApplication* existing = QCoreApplication::instance();
     if (existing == nullptr) {
         argumentCount = 3;
+        arguments[1] = platformOption;
+        arguments[2] = platformName;
+        arguments[3] = nullptr;
         earlierHandler = qInstallMessageHandler(quietHandler);
         application_ = std::make_unique<QGuiApplication>(argumentCount, arguments);
         return;

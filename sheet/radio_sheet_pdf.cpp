@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <functional>
 
 #include "ferrolink_version.hpp"
@@ -47,7 +48,15 @@ const std::vector<Column> channelColumns = {
     {"Scan", 29},
 };
 
-std::vector<QString> channelCells(const Channel& channel) {
+/// A channel's row of the table; a slot whose record the target does not hold says so.
+std::vector<QString> channelCells(const Channel& channel, const RadioSheet& sheet) {
+    const auto& unreadable = sheet.changes.unreadableAfter;
+    if (std::find(unreadable.begin(), unreadable.end(), channel.rcdKey()) != unreadable.end()) {
+        std::vector<QString> cells(channelColumns.size());
+        cells[0] = qt(channel.rcdKey());
+        cells[1] = QStringLiteral("no channel record");
+        return cells;
+    }
     return {qt(channel.rcdKey()),
             qt(channel.name),
             qt(typedMHzText(channel.rxMHz)),
@@ -178,7 +187,8 @@ std::vector<Row> sheetRows(const RadioSheet& sheet, const Style& style) {
     const Row channelHeader = tableHeaderRow(style, headings, widths, alignments);
     rows.push_back(channelHeader);
     for (const Channel& channel : sheet.channels) {
-        Row row = tableRow(style, channelCells(channel), widths, alignments, channel.id % 2 == 0);
+        Row row =
+            tableRow(style, channelCells(channel, sheet), widths, alignments, channel.id % 2 == 0);
         row.repeat = {headingRow(style, QStringLiteral("Channels as written (continued)")),
                       channelHeader};
         rows.push_back(std::move(row));
@@ -186,6 +196,11 @@ std::vector<Row> sheetRows(const RadioSheet& sheet, const Style& style) {
 
     rows.push_back(headingRow(style, QStringLiteral("Changes from the backup before the write")));
     rows.push_back(textRow(style, qt(records::summaryLine(sheet.changes)) + QStringLiteral(".")));
+    if (const std::string unreadable = records::unreadableLine(
+            sheet.changes, "the backup before the write", "the target as written");
+        !unreadable.empty()) {
+        rows.push_back(textRow(style, qt(unreadable) + QStringLiteral(".")));
+    }
     const std::vector<double> changeWidths{30, 96, 385};
     const std::vector<Qt::Alignment> changeAlignments{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
     const auto changed = changedChannels(sheet);

@@ -90,7 +90,7 @@ AdvancedSection::AdvancedSection(WorkspaceModel& workspace, WindowActions& actio
     // A push button with a menu keeps its arrow clear of its text, like the buttons beside it.
     more_->setMenu(moreMenu_);
     for (Command entry : {Command::importCsv, Command::exportCsv, Command::cableCheck,
-                          Command::saveRadioSheet, Command::fleetRecords}) {
+                          Command::restoreBackup, Command::saveRadioSheet, Command::fleetRecords}) {
         moreMenu_->addAction(&actions.action(entry));
     }
 

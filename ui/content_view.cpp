@@ -19,6 +19,8 @@
 #include "ui/window_actions.hpp"
 #include "ui/working_indicator.hpp"
 #include "workspace/content_state.hpp"
+#include "workspace/restore_rules.hpp"
+#include "workspace/restore_texts.hpp"
 #include "workspace/workspace_model.hpp"
 
 namespace ferrolink {
@@ -202,9 +204,14 @@ void ContentView::renderNotice() {
         noticeCableCheck_ =
             notice_->addButton(QStringLiteral("Cable Check\u2026"), QMessageBox::ActionRole);
         noticeCableCheck_->setObjectName(QStringLiteral("noticeCableCheck"));
+        noticeRestore_ = notice_->addButton(RestoreTexts::noticeButton(), QMessageBox::ActionRole);
+        noticeRestore_->setObjectName(QStringLiteral("noticeRestore"));
         notice_->setDefaultButton(QMessageBox::Ok);
         connect(notice_, &QMessageBox::finished, this, [this] {
             const bool cableCheck = notice_->clickedButton() == noticeCableCheck_;
+            const std::filesystem::path restore = notice_->clickedButton() == noticeRestore_
+                                                      ? restoreOffered(workspace_->values())
+                                                      : std::filesystem::path();
             workspace_->setShowingNotice(false);
             // The keys come back to the window, also where no window manager gives them back.
             window()->activateWindow();
@@ -212,10 +219,15 @@ void ContentView::renderNotice() {
             if (cableCheck) {
                 openCableCheck(*workspace_, window());
             }
+            if (!restore.empty()) {
+                restoreFrom(restore);
+            }
         });
     }
     // Offered with a failure that is the cable's own: it could not be opened or configured.
     noticeCableCheck_->setVisible(values.failureOffersCableCheck);
+    // Offered with a write that stopped part-way: straight to the question for its backup.
+    noticeRestore_->setVisible(!restoreOffered(values).empty());
     notice_->setIcon(values.noticeIsFailure ? QMessageBox::Warning : QMessageBox::Information);
     const QString& title = values.noticeTitle;
     const QString& message = values.noticeMessage;
@@ -244,6 +256,27 @@ void ContentView::run(Command command) {
         }
     }
     WindowActions::perform(*this, command);
+    focusAfterStart();
+}
+
+void ContentView::restoreFrom(const std::filesystem::path& backup) {
+    if (!commandState(workspace_->values(), Command::restoreBackup).enabled) {
+        return;
+    }
+    const auto request = workspace_->prepareRestore(backup);
+    if (!request) {
+        return;
+    }
+    const bool goAhead = confirmRadio_(request->question);
+    window()->activateWindow();
+    if (!goAhead || !commandState(workspace_->values(), Command::restoreBackup).enabled) {
+        return;
+    }
+    workspace_->restoreBackup(workspace_->values().autoPort, *request);
+    focusAfterStart();
+}
+
+void ContentView::focusAfterStart() {
     if (busy(workspace_->values())) {
         // The pressed button is disabled now: the focus goes where it stays visible.
         window()->setAttribute(Qt::WA_KeyboardFocusChange);

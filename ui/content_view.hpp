@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -68,7 +69,11 @@ public:
     /// Runs `command` if the content state allows it now, asking first where it would touch the
     /// radio whose write awaits verification. What every action of the window calls.
     void run(Command command);
-    /// Replaces the question asked before such a command (a dialog by default).
+    /// Restores the radio on the chosen cable from the backup `backup` belongs to, if a restore
+    /// could run now: the backup is checked whole, then the question naming the radio, the
+    /// backup and its date is asked, "Cancel" its default.
+    void restoreFrom(const std::filesystem::path& backup);
+    /// Replaces the question asked before such a command or a restore (a dialog by default).
     void setRadioConfirmation(RadioConfirmation confirm) { confirmRadio_ = std::move(confirm); }
     /// Gives the keyboard focus to the control of the next step (`nextStep()`).
     void focusNextStep();
@@ -95,6 +100,8 @@ private:
     void operationFinished();
     /// Moves the focus to the next step if one is owed and nothing covers the window.
     void settleFocus();
+    /// A radio operation may just have started: the pressed control may be disabled now.
+    void focusAfterStart();
     /// Return: the focused button, or the window's default action.
     void returnPressed();
     void fitWindowToSection(bool expanded);
@@ -111,6 +118,8 @@ private:
     RadioConfirmation confirmRadio_;
     /// The notice's "Cable Check…", shown with a failure that is the cable's.
     QAbstractButton* noticeCableCheck_ = nullptr;
+    /// The notice's "Restore Backup", shown with a write that stopped part-way.
+    QAbstractButton* noticeRestore_ = nullptr;
     bool covered_ = false;
     /// A radio operation ended under a notice: its next step takes the focus after the notice.
     bool focusOwed_ = false;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QKeySequence>
 
+#include "ui/backup_chooser.hpp"
 #include "ui/cable_check_window.hpp"
 #include "ui/content_view.hpp"
 #include "ui/fleet_records_window.hpp"
@@ -82,6 +83,7 @@ const Entry entries[] = {
      none,
      {},
      [](ContentView& v) { openFleetRecords(v.workspace(), v.window()); }},
+    {Command::restoreBackup, none, {}, [](ContentView& v) { openBackupChooser(v); }},
     {Command::undo, QKeySequence::Undo, {}, [](ContentView& v) { v.workspace().undoPlanChange(); }},
     {Command::redo, QKeySequence::Redo, {}, [](ContentView& v) { v.workspace().redoPlanChange(); }},
     {Command::quit, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q,

@@ -3,6 +3,7 @@
 #include "model/plan_validation.hpp"
 #include "programming/verify_command.hpp"
 #include "workspace/channel_row.hpp"
+#include "workspace/restore_texts.hpp"
 #include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
@@ -43,7 +44,9 @@ QString stageStatus(const WorkspaceValues& v) {
         return v.liveReadStatus;
     }
     if (v.pendingVerification) {
-        return WorkspaceTexts::programmingComplete();
+        return v.pendingVerification->writeKind() == WriteKind::restore
+                   ? RestoreTexts::restoreComplete()
+                   : WorkspaceTexts::programmingComplete();
     }
     if (v.autoReadyModel) {
         return WorkspaceTexts::readAndBackedUp(*v.autoReadyModel);
@@ -65,8 +68,11 @@ std::optional<QString> activityLabel(const WorkspaceValues& v) {
         return WorkspaceTexts::readingActivity();
     }
     if (v.isProgramming) {
-        return v.pendingVerification ? WorkspaceTexts::verifyingActivity()
-                                     : WorkspaceTexts::programmingActivity();
+        if (v.pendingVerification) {
+            return WorkspaceTexts::verifyingActivity();
+        }
+        return v.restoringBackup.empty() ? WorkspaceTexts::programmingActivity()
+                                         : RestoreTexts::restoringActivity();
     }
     return std::nullopt;
 }

@@ -31,7 +31,8 @@ bool canEditPlan(const WorkspaceValues& values);
 /// The status line of the main bar.
 QString stageStatus(const WorkspaceValues& values);
 
-/// "Refreshing", "Reading", "Verifying" or "Programming" while one runs, else nothing.
+/// "Refreshing", "Reading", "Verifying", "Restoring" or "Programming" while one runs, else
+/// nothing.
 std::optional<QString> activityLabel(const WorkspaceValues& values);
 
 /// "Reading…" while a read runs, else "Read Radio".

@@ -1,23 +1,14 @@
 // Program: the company write to the radio just read, with its record saved for a later
-// verification; Verify: its power-cycle read-back; and the move to the next radio.
+// verification; Verify: the power-cycle read-back of a write (Program's or a restore's); and the
+// move to the next radio.
 
 #include "programming/company_write.hpp"
-#include "programming/pending_record.hpp"
+#include "workspace/acknowledged_write.hpp"
+#include "workspace/restore_texts.hpp"
 #include "workspace/workspace_fields.hpp"
 #include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
-
-namespace {
-
-/// An acknowledged write and where its record was saved, or why it could not be.
-struct SavedWrite {
-    NorixPendingVerification record;
-    std::filesystem::path recordFile;
-    std::string recordFailure;
-};
-
-}  // namespace
 
 void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
     State& state = *state_;
@@ -45,42 +36,19 @@ void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
 
     state.background().run<SavedWrite>(
         [path = port.toStdString(), before, announce, context = state.beginRadioOperation()] {
-            SavedWrite saved{
-                NorixSerialReader::writeCompanyConfiguration(path, before, announce, context),
-                {},
-                {}};
-            // The same record the command line saves, so that it can verify this write later.
-            try {
-                saved.recordFile =
-                    NorixSerialReader::savePendingVerification(saved.record, path, context);
-            } catch (...) {
-                saved.recordFailure = BackgroundWork::describe(std::current_exception());
-            }
-            return saved;
+            return saveForVerification(
+                NorixSerialReader::writeCompanyConfiguration(path, before, announce, context), path,
+                context);
         },
-        [this, model, port](const Outcome<SavedWrite>& outcome) {
+        [this, model, port, backup = before.backupURL](const Outcome<SavedWrite>& outcome) {
             State& state = *state_;
             {
                 const auto change = state.change();
                 if (outcome.value) {
-                    const NorixPendingVerification& record = outcome.value->record;
-                    state.setPendingVerification(record);
-                    state.set<&WorkspaceValues::unverifiedWriteRecord>(outcome.value->recordFile);
-                    state.set<&WorkspaceValues::unverifiedWritePort>(port);
-                    state.setLiveResult(record.before);
-                    state.setChannels(record.channels);
-                    state.set<&WorkspaceValues::masterModel>(model);
-                    state.set<&WorkspaceValues::liveReadStatus>(
-                        WorkspaceTexts::programmedBlocks(model, record.acknowledgedBlocks));
-                    state.set<&WorkspaceValues::programCompleteMessage>(
-                        WorkspaceTexts::programmedSuccessfully(model));
-                    state.set<&WorkspaceValues::showingProgramComplete>(true);
-                    if (!outcome.value->recordFailure.empty()) {
-                        state.notify(WorkspaceTexts::recordNotSavedTitle(),
-                                     WorkspaceTexts::recordNotSavedMessage(
-                                         QString::fromStdString(outcome.value->recordFailure)),
-                                     true);
-                    }
+                    applyAcknowledgedWrite(state, *outcome.value, port,
+                                           WorkspaceTexts::programmedBlocks(
+                                               model, outcome.value->record.acknowledgedBlocks),
+                                           WorkspaceTexts::programmedSuccessfully(model));
                 } else {
                     const QString description = QString::fromStdString(outcome.failure);
                     state.set<&WorkspaceValues::liveReadStatus>(
@@ -88,6 +56,7 @@ void WorkspaceModel::programAttachedCompanyDefault(const QString& port) {
                     state.notify(WorkspaceTexts::companyProgrammingStoppedTitle(), description,
                                  true);
                     state.offerCableCheckFor(outcome.error);
+                    state.offerRestoreFor(outcome.error, backup);
                 }
                 state.endRadioOperation();
                 state.set<&WorkspaceValues::isProgramming>(false);
@@ -116,7 +85,8 @@ void WorkspaceModel::verifyPending(const QString& port) {
         [path = port.toStdString(), record, context = state.beginRadioOperation()] {
             return NorixSerialReader::verifyCompanyWrite(path, record, context);
         },
-        [this, model](const Outcome<NorixSerialReader::VerifiedWrite>& outcome) {
+        [this, model, restored = record.restoredBackup, blocks = record.acknowledgedBlocks](
+            const Outcome<NorixSerialReader::VerifiedWrite>& outcome) {
             State& state = *state_;
             {
                 const auto change = state.change();
@@ -127,10 +97,18 @@ void WorkspaceModel::verifyPending(const QString& port) {
                     state.setPendingVerification(std::nullopt);
                     state.set<&WorkspaceValues::autoReadyModel>(std::nullopt);
                     state.set<&WorkspaceValues::autoReadyPort>(QString());
-                    state.set<&WorkspaceValues::liveReadStatus>(WorkspaceTexts::verifiedStatus());
                     state.set<&WorkspaceValues::lastVerifiedReport>(verified.report);
-                    show(WorkspaceTexts::verifiedTitle(model),
-                         WorkspaceTexts::verifiedMessage(verified.report));
+                    if (restored.empty()) {
+                        state.set<&WorkspaceValues::liveReadStatus>(
+                            WorkspaceTexts::verifiedStatus());
+                        show(WorkspaceTexts::verifiedTitle(model),
+                             WorkspaceTexts::verifiedMessage(verified.report));
+                    } else {
+                        state.set<&WorkspaceValues::liveReadStatus>(
+                            RestoreTexts::verifiedStatus(blocks));
+                        show(RestoreTexts::verifiedTitle(model),
+                             RestoreTexts::verifiedMessage(blocks, restored, verified.report));
+                    }
                 } else {
                     state.set<&WorkspaceValues::liveReadStatus>(
                         WorkspaceTexts::pendingWriteNeedsVerification());

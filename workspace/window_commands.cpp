@@ -2,6 +2,7 @@
 
 #include "formats/radio_identity.hpp"
 #include "workspace/content_state.hpp"
+#include "workspace/restore_rules.hpp"
 #include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
@@ -56,6 +57,8 @@ CommandState commandState(const WorkspaceValues& v, Command command) {
             return {text("Save &Radio Sheet\u2026"), open && canSaveLastRadioSheet(v)};
         case Command::fleetRecords:
             return {text("&Fleet Records\u2026"), open};
+        case Command::restoreBackup:
+            return {text("Restore &Backup\u2026"), canRestore(v)};
         case Command::undo:
             return {text("&Undo"), plan && v.undoSteps > 0};
         case Command::redo:
@@ -68,7 +71,8 @@ CommandState commandState(const WorkspaceValues& v, Command command) {
 
 bool touchesRadio(Command command) {
     return command == Command::readRadio || command == Command::program ||
-           command == Command::verifyLastWrite || command == Command::refreshConnection;
+           command == Command::verifyLastWrite || command == Command::refreshConnection ||
+           command == Command::restoreBackup;
 }
 
 std::optional<RadioQuestion> radioQuestion(const WorkspaceValues& v, Command command) {

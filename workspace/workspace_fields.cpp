@@ -8,6 +8,8 @@
 
 #include "workspace/content_state.hpp"
 #include "workspace/progress_throttle.hpp"
+#include "workspace/restore_rules.hpp"
+#include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
@@ -94,11 +96,23 @@ void WorkspaceFields::notify(QString title, QString message, bool failure) {
     set<&WorkspaceValues::noticeMessage>(std::move(message));
     set<&WorkspaceValues::noticeIsFailure>(failure);
     set<&WorkspaceValues::failureOffersCableCheck>(false);
+    set<&WorkspaceValues::failureOffersRestore>({});
     set<&WorkspaceValues::showingNotice>(true);
 }
 
 void WorkspaceFields::offerCableCheckFor(std::exception_ptr error) {
     set<&WorkspaceValues::failureOffersCableCheck>(isCableFailure(error));
+}
+
+void WorkspaceFields::offerRestoreFor(std::exception_ptr error, std::filesystem::path backup) {
+    const auto scope = change();
+    if (!stoppedPartWay(error)) {
+        set<&WorkspaceValues::failureOffersRestore>({});
+        return;
+    }
+    set<&WorkspaceValues::noticeMessage>(
+        WorkspaceTexts::writeStoppedNotice(values_.noticeMessage, backup));
+    set<&WorkspaceValues::failureOffersRestore>(std::move(backup));
 }
 
 void WorkspaceFields::setLiveResult(const NorixLiveReadResult& result) {

@@ -83,6 +83,9 @@ public:
     void notify(QString title, QString message, bool failure);
     /// Offers "Cable Check…" with the failure just shown when `error` is the cable's.
     void offerCableCheckFor(std::exception_ptr error);
+    /// Offers "Restore Backup" for `backup` with the failure just shown, and names the backup in
+    /// its message, when `error` stopped a write part-way.
+    void offerRestoreFor(std::exception_ptr error, std::filesystem::path backup);
 
     /// The ready state: no radio read and ready to program.
     void clearReadyState();

@@ -18,6 +18,8 @@ namespace ferrolink {
 
 class CableCheckModel;
 class FleetRecordsModel;
+class RestoreChoicesModel;
+struct RestoreRequest;
 
 /// The one long-lived object of the program: every value the window shows and every value the
 /// read, program and verify workflows hand to each other (`values()`), and every operation the
@@ -86,6 +88,22 @@ public:
     /// The window is being closed: what it must do (`closeDecision()` of the values). A refusal
     /// has been shown as a notice already.
     CloseDecision requestClose();
+
+    // Restore.
+    /// "Restore Backup…": a new table of the backups of the chosen radio type in the backup
+    /// folder and its cable subfolders, newest first, not read yet; the caller owns it. None
+    /// without a chosen type.
+    RestoreChoicesModel* makeRestoreChoices() const;
+    /// Loads and checks the backup `backup` belongs to (its image or its manifest) and what
+    /// restoring it writes, with the question that confirms the restore on the chosen cable.
+    /// Nothing touches a cable. A backup that is not whole and unchanged is refused with a
+    /// notice saying why; nothing comes back then.
+    std::optional<RestoreRequest> prepareRestore(const std::filesystem::path& backup);
+    /// Restores the radio on `port` from the backup of `request`, as Program writes: reads it
+    /// (with a backup of its own), refuses a radio other than the backup's before anything is
+    /// written, writes the backup's bytes and saves the write for the same verification, with
+    /// the "Complete" panel. A write stopped part-way offers the same backup again.
+    void restoreBackup(const QString& port, const RestoreRequest& request);
 
     // The plan.
     QStringList validationIssues() const;

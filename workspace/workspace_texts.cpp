@@ -104,6 +104,14 @@ QString programmingStopped(const QString& description) {
     return text("Programming stopped: ") + description;
 }
 
+QString writeStoppedNotice(const QString& description, const std::filesystem::path& backup) {
+    if (backup.empty()) {
+        return description;
+    }
+    return description + text("\n\nBackup to restore from: ") +
+           QString::fromStdString(backup.string());
+}
+
 QString companyProgrammingStoppedTitle() {
     return text("Company programming stopped");
 }

@@ -43,6 +43,9 @@ QString preparingCompanyProgramming(RadioModel model);
 QString programmedBlocks(RadioModel model, int acknowledgedBlocks);
 QString programmedSuccessfully(RadioModel model);
 QString programmingStopped(const QString& description);
+/// The notice of a write (Program's or a restore's) that stopped part-way: its description, then
+/// the backup the radio can be restored from.
+QString writeStoppedNotice(const QString& description, const std::filesystem::path& backup);
 QString companyProgrammingStoppedTitle();
 QString programmingComplete();
 QString selectCableFirst(RadioModel model);

@@ -44,6 +44,9 @@ struct WorkspaceValues {
     /// The failure shown (the read-failure panel or the notice) is the cable's: it could not be
     /// opened or configured, so "Cable Check…" is offered with it.
     bool failureOffersCableCheck = false;
+    /// The notice reports a write that stopped part-way: "Restore Backup" is offered with it, for
+    /// this backup, the one taken before that write. Empty with any other notice.
+    std::filesystem::path failureOffersRestore;
     /// The programming-complete panel is shown.
     bool showingProgramComplete = false;
     /// The text of that panel.
@@ -60,6 +63,9 @@ struct WorkspaceValues {
     std::map<RadioModel, NorixLiveReadResult> liveResults;
     /// A write is running; also true while a write is being verified.
     bool isProgramming = false;
+    /// The backup a running restore writes back into the radio (its image); empty while no
+    /// restore runs. A restore is a write: `isProgramming` is set with it.
+    std::filesystem::path restoringBackup;
     /// An acknowledged write awaiting its power-cycle verification.
     std::optional<NorixPendingVerification> pendingVerification;
     /// An acknowledged write the user moved past, which may still be verified.

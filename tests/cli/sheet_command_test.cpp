@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <regex>
 
 #include "cli_bench.hpp"
@@ -12,33 +11,16 @@
 #include "model/frequency_text.hpp"
 #include "records/file_digest.hpp"
 #include "records/write_record.hpp"
+#include "support/command_output.hpp"
 #include "support/fleet_folder.hpp"
 
 namespace ferrolink::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::outputOf;
+using test_support::quoted;
 using testing::HasSubstr;
-
-/// What `command` prints on its standard output.
-std::string outputOf(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, count);
-    }
-    ::pclose(pipe);
-    return output;
-}
-
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 class SheetCommandTest : public testing::Test {
 protected:

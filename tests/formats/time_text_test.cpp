@@ -75,6 +75,7 @@ TEST(TimeTextTest, LocalStampFollowsTheTimeZone) {
     setenv("TZ", "Asia/Kolkata", 1);
     tzset();
     EXPECT_EQ(localFileStamp(reference), "20261204-033500");
+    EXPECT_EQ(localDateTime(reference), "2026-12-04 03:35:00");
     const LocalTime local = localTime(reference);
     EXPECT_EQ(local.day, 4);
     EXPECT_EQ(local.hour, 3);

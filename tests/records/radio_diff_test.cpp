@@ -251,6 +251,80 @@ TEST(RadioDiff, TheTwoSidesOfAWrite) {
     EXPECT_THROW(loadWriteSides(record), InputFileError);
 }
 
+/// The image of a radio that a write stopped part-way: the records of `keys` no longer found.
+Bytes withoutRecords(const std::vector<std::string>& keys) {
+    Bytes image = baseImage();
+    for (const std::string& key : keys) {
+        image[sim::sampleRecordOffsets({.seed = 5}).at(key)] = 0xFF;
+    }
+    return image;
+}
+
+/// A backup (its manifest holds the image's SHA-256) whose image lacks channel records is
+/// compared where both sides hold the channel; the slots it lacks are named, not compared.
+TEST(RadioDiff, ImagesThatLackChannelRecords) {
+    Backups files;
+    auto moved = baseChannels();
+    slot(moved, "A4").rxMHz = 462.5625;
+    const fs::path changed = files.save(RCDCodec::encodeRawRadioImage(baseImage(), moved));
+    const fs::path partial = files.save(withoutRecords({"D3", "A1"}));
+    std::vector<std::string> allSlots;
+    for (const Channel& channel : baseChannels()) {
+        allSlots.push_back(channel.rcdKey());
+    }
+    const fs::path none = files.save(withoutRecords(allSlots));
+    struct Case {
+        const char* what;
+        fs::path before;
+        fs::path after;
+        std::size_t changes;
+        std::string summary;
+        std::string unreadable;
+    };
+    const Case cases[] = {
+        {"a changed channel beside two unreadable slots", partial, changed, 1,
+         "1 of 30 channels compared differ, 2 configuration regions",
+         "No channel record in From, not compared: D3, A1"},
+        {"the other way round", changed, partial, 1,
+         "1 of 30 channels compared differ, 2 configuration regions",
+         "No channel record in To, not compared: D3, A1"},
+        {"the same bytes are not called identical", partial,
+         files.save(withoutRecords({"D3", "A1"})), 0,
+         "0 of 30 channels compared differ, 0 configuration regions",
+         "No channel record in From, not compared: D3, A1; in To: D3, A1"},
+        // The 32 cleared bytes, and A4's new frequency, which no channel shows now.
+        {"no channel record at all", none, changed, 0,
+         "No channel was read on both sides, 33 configuration regions",
+         "No channel record in From, not compared: D1-D16, A1-A16"},
+        {"a plan against a partial image", files.savePlan("plan.csv", moved), partial, 1,
+         "1 of 30 channels compared differ", "No channel record in To, not compared: D3, A1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RadioDiff diff = diffOf(c.before, c.after);
+        EXPECT_EQ(diff.changes.size(), c.changes);
+        EXPECT_TRUE(diff.added.empty() && diff.removed.empty()) << "an unread slot is not blank";
+        EXPECT_EQ(diff.recordsMoved, 0u) << "only the records both hold are placed";
+        EXPECT_FALSE(diff.identical());
+        EXPECT_EQ(summaryLine(diff), c.summary);
+        EXPECT_EQ(unreadableLine(diff, "From", "To"), c.unreadable);
+    }
+    EXPECT_EQ(unreadableLine(diffOf(changed, changed), "From", "To"), "");
+}
+
+TEST(RadioDiff, SlotsText) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"D7"}, "D7"},
+        {{"D1", "D2", "D3"}, "D1-D3"},
+        {{"D1", "D3"}, "D1, D3"},
+        {{"D15", "D16", "A1", "A2"}, "D15-D16, A1-A2"},
+        {{"A9", "A10", "A11", "A16"}, "A9-A11, A16"},
+    };
+    for (const auto& [keys, text] : cases) {
+        EXPECT_EQ(slotsText(keys), text);
+    }
+}
+
 TEST(RadioDiff, FilesThatCannotBeCompared) {
     Backups files;
     const fs::path manifest = files.save(baseImage());

@@ -56,6 +56,13 @@ NorixLiveReadResult FleetFolder::read(RadioModel model, const Bytes& identityFra
                                          NorixSerialReader::readAddresses(model), model, context_);
 }
 
+NorixLiveReadResult FleetFolder::readHolding(RadioModel model, const std::string& serial,
+                                             const Bytes& image) {
+    clock_.advance(std::chrono::minutes(1));
+    return NorixSerialReader::saveBackup(image, exactIdentity(model, serial), "/dev/ttyUSB0",
+                                         NorixSerialReader::readAddresses(model), model, context_);
+}
+
 std::filesystem::path FleetFolder::write(const NorixLiveReadResult& before,
                                          const std::string& port) {
     return savePending(before, target(before.model), {}, port);

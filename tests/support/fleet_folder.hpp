@@ -32,6 +32,9 @@ public:
     /// The same for a radio whose identity reply is `identityFrame`.
     NorixLiveReadResult read(RadioModel model, const Bytes& identityFrame,
                              const std::string& port = "/dev/ttyUSB0");
+    /// A read of the radio holding `image` (one a write stopped part-way left, say).
+    NorixLiveReadResult readHolding(RadioModel model, const std::string& serial,
+                                    const Bytes& image);
     /// An acknowledged write after `before`: the pending record and its target copy.
     std::filesystem::path write(const NorixLiveReadResult& before,
                                 const std::string& port = "/dev/ttyUSB0");

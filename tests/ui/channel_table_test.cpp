@@ -543,12 +543,13 @@ TEST(ChannelTable, MoreMenuExportsAndImportsCsv) {
     const QString path = QString::fromStdString((folder.path() / "plan.csv").string());
     window.files.answers.push_back(path);
     QMenu& more = window.advanced().moreMenu();
-    ASSERT_EQ(more.actions().size(), 5);
+    ASSERT_EQ(more.actions().size(), 6);
     EXPECT_EQ(more.actions()[0]->text(), "&Import CSV");
     EXPECT_EQ(more.actions()[1]->text(), "&Export CSV");
     EXPECT_EQ(more.actions()[2]->text(), "&Cable Check\u2026");
-    EXPECT_EQ(more.actions()[3]->text(), "Save &Radio Sheet\u2026");
-    EXPECT_EQ(more.actions()[4]->text(), "&Fleet Records\u2026");
+    EXPECT_EQ(more.actions()[3]->text(), "Restore &Backup\u2026");
+    EXPECT_EQ(more.actions()[4]->text(), "Save &Radio Sheet\u2026");
+    EXPECT_EQ(more.actions()[5]->text(), "&Fleet Records\u2026");
 
     Channel renamed = window.workspace().channels()[0];
     renamed.name = "Exported";

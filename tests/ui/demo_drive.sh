@@ -9,6 +9,9 @@
 #       read-back's backup, the program report and their target copies, all read-only
 #   DEMO_DRIVE=keyboard-pass demo_drive.sh path/to/demo_drive ZP5K|ZP5Ki
 #       the same with the keyboard alone, the focus on the next step after each one
+#   DEMO_DRIVE=restore-pass demo_drive.sh path/to/demo_drive ZP5K|ZP5Ki
+#       read, a write cut part-way, restore from the notice, verify: the read's backup, the
+#       restore's and the read-back's, the restore's verification record and its report
 #   demo_drive.sh path/to/demo_drive ZP5K|ZP5Ki "fault from the Demo faults menu"
 #       the failure the fault causes: no backup after a failed read, the read's backup only after
 #       a refused write
@@ -51,8 +54,18 @@ pending=$(count -name '*-pending.json')
 reports=$(count -name '*-verified.json')
 targets=$(count -name '*-target.norixraw')
 
-case "$fault" in
-    "")
+case "${DEMO_DRIVE:-}:$fault" in
+    restore-pass:)
+        [ "$backups" -eq 3 ] || fail "expected 3 backups (read, restore, read-back), found $backups"
+        [ "$manifests" -eq 3 ] || fail "expected 3 backup manifests, found $manifests"
+        [ "$pending" -eq 1 ] || fail "expected the restore's verification record, found $pending"
+        [ "$reports" -eq 1 ] || fail "expected 1 report, found $reports"
+        [ "$targets" -eq 2 ] || fail "expected 2 target copies (record and report), found $targets"
+        ls "$folder" | grep -q -- "-Restore-.*-verified.json" || fail "the report is not a restore's"
+        grep -q '"write_kind": "Restore"' "$folder"/*-pending.json ||
+            fail "the verification record is not a restore's"
+        ;;
+    *:)
         [ "$backups" -eq 2 ] || fail "expected 2 backups (read and read-back), found $backups"
         [ "$manifests" -eq 2 ] || fail "expected 2 backup manifests, found $manifests"
         [ "$reports" -eq 1 ] || fail "expected 1 program report, found $reports"
@@ -60,7 +73,7 @@ case "$fault" in
         [ "$pending" -eq 1 ] || fail "expected the write's verification record, found $pending"
         grep -q "\"$model\"" "$folder"/*-verified.json || fail "the report does not name $model"
         ;;
-    "Another radio attached")
+    *:"Another radio attached")
         [ "$backups" -eq 1 ] && [ "$manifests" -eq 1 ] || fail "expected the read's backup only"
         [ "$reports" -eq 0 ] || fail "a refused write left a report"
         [ "$pending" -eq 0 ] || fail "a refused write left a verification record"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "link/frames.hpp"
 #include "support/printers.hpp"
 #include "workspace_fixture.hpp"
@@ -138,6 +140,49 @@ TEST_F(WorkspaceTest, ReadAndProgramFollowTheCableAndTheOverlays) {
                        "Refreshing"});
     }
     ASSERT_NO_FATAL_FAILURE(finish());
+}
+
+TEST(ContentState, ARestoreSaysSoInTheStageAndTheBusyIndicator) {
+    NorixPendingVerification restore;
+    restore.restoredBackup = "/backups/ZP5K-20261213-104500.norixraw";
+    const QString status = "the operation's own status";
+    const struct {
+        const char* state;
+        std::function<void(WorkspaceValues&)> make;
+        QString stage;
+        std::optional<QString> activity;
+    } rows[] = {
+        {"restoring",
+         [&](WorkspaceValues& v) {
+             v.isProgramming = true;
+             v.restoringBackup = restore.restoredBackup;
+         },
+         status, "Restoring"},
+        {"restored, awaiting verification",
+         [&](WorkspaceValues& v) { v.pendingVerification = restore; },
+         "Restore complete.",
+         {}},
+        {"verifying the restore",
+         [&](WorkspaceValues& v) {
+             v.pendingVerification = restore;
+             v.isProgramming = true;
+         },
+         status, "Verifying"},
+        {"programmed, awaiting verification",
+         [](WorkspaceValues& v) { v.pendingVerification = NorixPendingVerification{}; },
+         "Programming complete.",
+         {}},
+        {"programming", [](WorkspaceValues& v) { v.isProgramming = true; }, status, "Programming"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        WorkspaceValues values;
+        values.selectedRadioModel = RadioModel::zp5k;
+        values.liveReadStatus = status;
+        row.make(values);
+        EXPECT_EQ(stageStatus(values), row.stage);
+        EXPECT_EQ(activityLabel(values), row.activity);
+    }
 }
 
 }  // namespace

@@ -74,8 +74,10 @@ TEST(WorkspaceNoticeTest, EveryNoticeHasItsTitleAndMessage) {
              f.finish();
          },
          "Company programming stopped",
-         Eq("Programming stopped at address 0x00094: radio acknowledgement timed out. Keep the "
-            "radio connected and restore from the automatic backup if needed.")},
+         AllOf(StartsWith("Programming stopped at address 0x00094: radio acknowledgement timed "
+                          "out. Keep the radio connected and restore from the automatic backup "
+                          "if needed.\n\nBackup to restore from: /"),
+               EndsWith(".norixraw"))},
         {"verify ZP5K without cable", RadioModel::zp5k,
          [](WorkspaceFixture& f, const TempFolder&) {
              f.programAndPowerCycle();

@@ -157,6 +157,7 @@ TEST_F(WorkspaceTest, ChannelAnnounceCheckboxChoosesOnOrOffNeverPreserve) {
 TEST_F(WorkspaceTest, FailedProgramKeepsTheRadioReadySoProgramCanBeRetried) {
     ASSERT_NO_FATAL_FAILURE(readRadio());
     const auto plan = workspace().channels();
+    const std::string backup = workspace().values().liveResults.at(RadioModel::zp5k).backupURL;
     radio().faults().replies.push_back(ReplyFault::silence(blockWrite(148)));
     workspace().programAttachedCompanyDefault(cable);
     ASSERT_NO_FATAL_FAILURE(finish());
@@ -167,7 +168,9 @@ TEST_F(WorkspaceTest, FailedProgramKeepsTheRadioReadySoProgramCanBeRetried) {
     EXPECT_EQ(workspace().values().liveReadStatus, "Programming stopped: " + description);
     EXPECT_TRUE(workspace().values().showingNotice);
     EXPECT_EQ(workspace().values().noticeTitle, "Company programming stopped");
-    EXPECT_EQ(workspace().values().noticeMessage, description);
+    // The block write stopped part-way: the notice names the backup to restore from.
+    EXPECT_EQ(workspace().values().noticeMessage,
+              description + "\n\nBackup to restore from: " + QString::fromStdString(backup));
     EXPECT_FALSE(workspace().values().isProgramming);
     EXPECT_FALSE(workspace().values().pendingVerification);
     EXPECT_FALSE(workspace().values().showingProgramComplete);

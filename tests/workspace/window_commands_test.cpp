@@ -12,6 +12,7 @@
 #include "support/printers.hpp"
 #include "support/temp_folder.hpp"
 #include "workspace/content_state.hpp"
+#include "workspace/restore_rules.hpp"
 #include "workspace_fixture.hpp"
 
 namespace ferrolink::test_support {
@@ -69,7 +70,7 @@ TEST(WindowCommands, WhatEachStateAllowsAndWhichIsTheDefault) {
         base.insert(more);
         return base;
     };
-    Commands idleCommands = with(always, {C::readRadio, C::refreshConnection});
+    Commands idleCommands = with(always, {C::readRadio, C::refreshConnection, C::restoreBackup});
     idleCommands.insert(plan.begin(), plan.end());
     Commands readyCommands = idleCommands;
     readyCommands.erase(C::readRadio);
@@ -109,6 +110,7 @@ TEST(WindowCommands, WhatEachStateAllowsAndWhichIsTheDefault) {
              Commands commands = idleCommands;
              commands.erase(C::readRadio);
              commands.erase(C::cableCheck);
+             commands.erase(C::restoreBackup);
              return commands;
          }(),
          std::nullopt},
@@ -121,6 +123,23 @@ TEST(WindowCommands, WhatEachStateAllowsAndWhichIsTheDefault) {
              v.isLiveReading = true;
          },
          with(always, {C::saveRadioSheet}), std::nullopt},
+        // A restore lists the backups of the chosen type and reads the radio on the chosen cable.
+        {"no radio type: neither a read nor a restore",
+         [](WorkspaceValues& v) { v.selectedRadioModel.reset(); },
+         with(always, {C::refreshConnection, C::applyCompanyStandard, C::openPlan, C::savePlan,
+                       C::importCsv, C::exportCsv}),
+         std::nullopt},
+        {"a write still pending after its check failed: only its verification",
+         [](WorkspaceValues& v) { v.pendingVerification = write(); },
+         with(always, {C::refreshConnection, C::verifyLastWrite, C::applyCompanyStandard,
+                       C::openPlan, C::savePlan, C::importCsv, C::exportCsv}),
+         std::nullopt},
+        {"a restore running: nothing that touches the radio or the plan",
+         [](WorkspaceValues& v) {
+             v.isProgramming = true;
+             v.restoringBackup = "/backups/ZP5K-20261213-104500.norixraw";
+         },
+         always, std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.state);
@@ -151,9 +170,34 @@ TEST(WindowCommands, TextsCarryAMnemonicAndVerifyShowsOnlyWithAWrite) {
         ASSERT_GE(mark, 0) << text.toStdString();
         const bool inMenu = command == Command::importCsv || command == Command::exportCsv ||
                             command == Command::cableCheck || command == Command::saveRadioSheet ||
-                            command == Command::fleetRecords;
+                            command == Command::fleetRecords || command == Command::restoreBackup;
         EXPECT_TRUE((inMenu ? menuLetters : letters).insert(text.at(mark + 1).toLower()).second)
             << text.toStdString();
+    }
+}
+
+TEST(WindowCommands, TheNoticeOfAWriteStoppedPartWayOffersItsBackup) {
+    const std::filesystem::path backup = "/backups/ZP5K-20261213-104500.norixraw";
+    const struct {
+        const char* state;
+        std::function<void(WorkspaceValues&)> make;
+        bool offered;
+    } rows[] = {
+        {"the notice of the stopped write", [](WorkspaceValues&) {}, true},
+        {"the notice closed", [](WorkspaceValues& v) { v.showingNotice = false; }, false},
+        {"another failure's notice", [](WorkspaceValues& v) { v.failureOffersRestore.clear(); },
+         false},
+        {"no cable to restore on", [](WorkspaceValues& v) { v.autoPort.clear(); }, false},
+        {"a radio operation running", [](WorkspaceValues& v) { v.isLiveReading = true; }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        WorkspaceValues values = idle();
+        ready(values);
+        values.showingNotice = true;
+        values.failureOffersRestore = backup;
+        row.make(values);
+        EXPECT_EQ(restoreOffered(values), row.offered ? backup : std::filesystem::path());
     }
 }
 

@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -16,11 +19,13 @@
 #include "app/demo/demo_cables.hpp"
 #include "support/accessible_controls.hpp"
 #include "ui/advanced_section.hpp"
+#include "ui/backup_chooser.hpp"
 #include "ui/content_view.hpp"
 #include "ui/ferrolink_app.hpp"
 #include "ui/main_bar.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/result_panel.hpp"
+#include "workspace/restore_choices_model.hpp"
 #include "workspace/workspace_model.hpp"
 
 namespace ferrolink::demo {
@@ -142,6 +147,74 @@ public:
         start();
     }
 
+    /// Reads, programs with the cable pulled part of the way through the write, then switches the
+    /// fault off and presses "Restore Backup" on the notice of the stopped write, confirms the
+    /// restore, acknowledges "Complete" and verifies after the radio's restart; then opens
+    /// "Restore Backup…" from "More" to show the backups. With FERROLINK_SHOTS set, the notice,
+    /// the question, "Complete", the verification and the chooser are saved there.
+    void restorePass() {
+        const QString fault = QStringLiteral("Cable pulled during a transfer");
+        const auto restartMs = static_cast<int>(
+            std::chrono::duration<double, std::milli>(DemoCables::restartDelay).count() /
+            demoSpeedFromEnvironment());
+        steps_ = {
+            chooseStep(),
+            pressStep("Read Radio"),
+            faultStep(fault, "Program"),
+            pressStep("Program"),
+            {QStringLiteral("switch the fault off, press Restore Backup on the notice"),
+             [this] {
+                 const QMessageBox* notice = view_.notice();
+                 return notice && notice->text() == QStringLiteral("Company programming stopped");
+             },
+             [this, fault] {
+                 shootOver(view_.notice(), QStringLiteral("stopped-write-notice"));
+                 setFault(fault, false);
+                 if (!pressAccessible(view_.notice(), QStringLiteral("Restore Backup"))) {
+                     finish(1, QStringLiteral("the notice offers no Restore Backup"));
+                 }
+             }},
+            {QStringLiteral("press Restore in the question"),
+             [this] { return question(QStringLiteral("Restore Backup")) != nullptr; },
+             [this] {
+                 QMessageBox* asked = question(QStringLiteral("Restore Backup"));
+                 say(QStringLiteral("question: ") + asked->informativeText());
+                 if (asked->defaultButton() == nullptr ||
+                     asked->defaultButton()->text() != QStringLiteral("Cancel")) {
+                     finish(1, QStringLiteral("the question's default is not Cancel"));
+                     return;
+                 }
+                 shootOver(asked, QStringLiteral("restore-confirmation"));
+                 if (!pressAccessible(asked, QStringLiteral("Restore"))) {
+                     finish(1, QStringLiteral("could not press Restore"));
+                 }
+             }},
+            {QStringLiteral("acknowledge the Complete panel"),
+             [this] { return visible("Complete"); },
+             [this] {
+                 say(QStringLiteral("Complete: ") + view_.resultPanel().message());
+                 shoot(QStringLiteral("restore-complete"));
+                 press("OK");
+             }},
+            {QStringLiteral("open Advanced channel tools"),
+             [this] { return enabled("Advanced channel tools"); },
+             [this] {
+                 press("Advanced channel tools");
+                 sinceWrite_.start();
+             }},
+            {QStringLiteral("press Verify Last Write (Optional) after the radio's restart"),
+             [this, restartMs] {
+                 return sinceWrite_.isValid() && sinceWrite_.elapsed() > restartMs + 200 &&
+                        enabled("Verify Last Write (Optional)");
+             },
+             [this] { press("Verify Last Write (Optional)"); }},
+        };
+        passing_ = QStringLiteral("notice: Company programming stopped");
+        expected_ = QStringLiteral("notice: ") + model_ + QStringLiteral(" restore verified");
+        finale_ = [this] { showBackups(); };
+        start();
+    }
+
     /// Switches on the demo fault `fault` and runs into it: a read that fails, or for another
     /// radio attached after the read, a write that is refused.
     void faultPass(const QString& fault) {
@@ -166,9 +239,21 @@ private:
     }
 
     void poll() {
-        if (const auto outcome = visibleOutcome()) {
+        const auto outcome = visibleOutcome();
+        if (outcome && !passing_.isEmpty() && outcome->startsWith(passing_)) {
+            if (!passingSaid_) {
+                say(*outcome);
+                passingSaid_ = true;
+            }
+        } else if (outcome) {
             if (outcome->startsWith(expected_)) {
                 say(*outcome);
+                if (finale_) {
+                    timer_.stop();
+                    stepClock_.restart();
+                    finale_();
+                    return;
+                }
                 if (keyboard_) {
                     stepClock_.restart();
                     finishWithKeys();
@@ -214,6 +299,56 @@ private:
         return std::nullopt;
     }
 
+    /// The verification's notice closed, "Restore Backup…" opened from "More": the backups, newest
+    /// first, saved when FERROLINK_SHOTS is set; then the chooser is closed.
+    void showBackups() {
+        if (QMessageBox* notice = view_.notice()) {
+            if (!verifiedClosing_) {
+                verifiedClosing_ = true;
+                shootOver(notice, QStringLiteral("restore-verified"));
+                pressAccessible(notice, QStringLiteral("OK"));
+            }
+            QTimer::singleShot(pollMilliseconds, this, [this] { showBackups(); });
+            return;
+        }
+        BackupChooser* chooser = app_.window().findChild<BackupChooser*>();
+        if (!chooser) {
+            for (QAction* entry : view_.advanced().moreMenu().actions()) {
+                if (entry->text() == QStringLiteral("Restore &Backup\u2026") &&
+                    entry->isEnabled()) {
+                    say(QStringLiteral("step: More, Restore Backup\u2026"));
+                    entry->trigger();
+                }
+            }
+            chooser = app_.window().findChild<BackupChooser*>();
+        }
+        if (!chooser || chooser->model().isLoading() || !chooser->isActiveWindow()) {
+            if (stepClock_.elapsed() > activationMilliseconds) {
+                finish(1, QStringLiteral("no backup chooser"));
+                return;
+            }
+            QTimer::singleShot(pollMilliseconds, this, [this] { showBackups(); });
+            return;
+        }
+        say(QStringLiteral("chooser: ") + chooser->summary().text());
+        for (int row = 0; row < chooser->model().rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < chooser->model().columnCount(); ++column) {
+                cells.push_back(chooser->model().index(row, column).data().toString());
+            }
+            say(QStringLiteral("  ") + cells.join(QStringLiteral(" | ")));
+        }
+        shootOver(chooser, QStringLiteral("restore-chooser"));
+        chooser->reject();
+        finish(0, QStringLiteral("drive complete"));
+    }
+
+    /// The question box titled `title` that holds the keyboard now, if there is one.
+    static QMessageBox* question(const QString& title) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isVisible() && box->text() == title ? box : nullptr;
+    }
+
     Step chooseStep() {
         const QString cable = QStringLiteral("ttyUSB-simulated-") + model_;
         return {QStringLiteral("choose ") + model_ + QStringLiteral(" on ") + cable,
@@ -232,17 +367,18 @@ private:
     /// Switches the demo fault on once `ready` can be pressed.
     Step faultStep(const QString& fault, const char* ready) {
         return {QStringLiteral("switch on the demo fault ") + fault,
-                [this, ready] { return enabled(ready); },
-                [this, fault] {
-                    const auto actions = app_.window().findChildren<QAction*>();
-                    for (QAction* action : actions) {
-                        if (action->text() == fault && action->isCheckable()) {
-                            action->setChecked(true);
-                            return;
-                        }
-                    }
-                    finish(1, QStringLiteral("no demo fault ") + fault);
-                }};
+                [this, ready] { return enabled(ready); }, [this, fault] { setFault(fault, true); }};
+    }
+
+    void setFault(const QString& fault, bool on) {
+        const auto actions = app_.window().findChildren<QAction*>();
+        for (QAction* action : actions) {
+            if (action->text() == fault && action->isCheckable()) {
+                action->setChecked(on);
+                return;
+            }
+        }
+        finish(1, QStringLiteral("no demo fault ") + fault);
     }
 
     /// The verification's notice: Return on its OK, which has the focus; then the focus must be
@@ -311,6 +447,34 @@ private:
         }
     }
 
+    /// Saves the window with `dialog` drawn over it where it shows to FERROLINK_SHOTS/`name`.png
+    /// when that folder is given.
+    void shootOver(QWidget* dialog, const QString& name) {
+        const QString folder = qEnvironmentVariable("FERROLINK_SHOTS");
+        if (folder.isEmpty() || dialog == nullptr) {
+            return;
+        }
+        QWidget& window = app_.window();
+        QPixmap shot = window.grab();
+        const QPixmap over = dialog->grab();
+        QPoint at = dialog->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint());
+        // Where the display server placed it elsewhere, it is shown centred on the window.
+        if (!shot.rect().contains(QRect(at, over.deviceIndependentSize().toSize()))) {
+            at = QPoint(
+                (shot.deviceIndependentSize().width() - over.deviceIndependentSize().width()) / 2,
+                (shot.deviceIndependentSize().height() - over.deviceIndependentSize().height()) /
+                    2);
+        }
+        QPainter painter(&shot);
+        painter.fillRect(QRect(at, over.deviceIndependentSize().toSize()).adjusted(-1, -1, 1, 1),
+                         QColor(90, 90, 90));
+        painter.drawPixmap(at, over);
+        painter.end();
+        const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        shot.save(file);
+        say(QStringLiteral("saved ") + file);
+    }
+
     void finish(int code, const QString& message) {
         timer_.stop();
         say(message);
@@ -367,6 +531,12 @@ private:
     QElapsedTimer stepClock_;
     QElapsedTimer sinceWrite_;
     bool keyboard_ = false;
+    /// An outcome on the way to the expected one, which the steps go on from.
+    QString passing_;
+    bool passingSaid_ = false;
+    /// What follows the expected outcome before the drive ends; none ends it at once.
+    std::function<void()> finale_;
+    bool verifiedClosing_ = false;
 };
 
 }  // namespace
@@ -382,6 +552,11 @@ std::unique_ptr<QObject> startDriver(FerrolinkApp& app, const QString& mode) {
     if (kind == QStringLiteral("keyboard-pass")) {
         auto driver = std::make_unique<WindowDriver>(app, model.value_or(RadioModel::zp5k));
         driver->keyboardPass();
+        return driver;
+    }
+    if (kind == QStringLiteral("restore-pass")) {
+        auto driver = std::make_unique<WindowDriver>(app, model.value_or(RadioModel::zp5k));
+        driver->restorePass();
         return driver;
     }
     if (kind == QStringLiteral("fault")) {

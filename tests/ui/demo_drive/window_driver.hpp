@@ -19,6 +19,12 @@ namespace ferrolink::demo {
 /// - "keyboard-pass" or "keyboard-pass:ZP5Ki": the same pass with the keyboard alone, which also
 ///   fails when the focus is not on the next step after the read, after "Complete" and after the
 ///   verification (FERROLINK_SHOTS=folder saves the window there at those moments);
+/// - "restore-pass" or "restore-pass:ZP5Ki": reads, programs with the cable pulled part of the
+///   way through the write, restores the backup from the notice of the stopped write ("Restore
+///   Backup", the question's "Restore"), acknowledges "Complete" and verifies; quits with 0 when
+///   the notice says the restore was verified, after showing the backups in "Restore Backup…"
+///   (FERROLINK_SHOTS=folder saves the notice, the question, "Complete", the verification and
+///   the chooser there);
 /// - "fault:ZP5K:<fault>", with a fault of the "Demo faults" menu: switches it on and runs into
 ///   it; quits with 0 when the window shows the failure the fault must cause ("Read Failed", or
 ///   "Company programming stopped" for another radio attached after the read).
