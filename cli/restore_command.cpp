@@ -8,6 +8,7 @@
 #include "cli/program_pass.hpp"
 #include "formats/time_text.hpp"
 #include "programming/restore_write.hpp"
+#include "records/identity_fields.hpp"
 
 namespace ferrolink::cli {
 
@@ -28,9 +29,10 @@ bool confirmed(const NorixSerialReader::RadioBackup& backup, const std::string& 
     }
     std::ostream& terminal = console.terminal ? *console.terminal : *console.err;
     const NorixLiveReadResult& read = backup.read;
-    terminal << "Restore the " << rawValue(read.model) << " " << read.radioIdentity << " on "
-             << port << " from its backup of " << localDateTime(backup.createdAt)
-             << "?\n  Backup: " << read.backupURL.string()
+    terminal << "Restore the " << rawValue(read.model) << " on " << port << " from its backup of "
+             << localDateTime(backup.createdAt)
+             << "?\n  Radio: " << records::shownRadio(rawValue(read.model), read.radioIdentity)
+             << "\n  Backup: " << read.backupURL.string()
              << "\n  Every block of the radio is written with the backup's bytes.\n"
              << "Type y and Enter to restore: " << std::flush;
     std::string answer;

@@ -88,4 +88,13 @@ IdentityFields identityFields(std::string_view identity) {
     return fields;
 }
 
+std::string shownRadio(std::string_view modelName, std::string_view identity) {
+    const IdentityFields fields = identityFields(identity);
+    std::string shown = std::string(modelName) + " " + fields.serial;
+    if (!fields.firmware.empty()) {
+        shown += ", firmware " + fields.firmware;
+    }
+    return shown;
+}
+
 }  // namespace ferrolink::records

@@ -24,4 +24,8 @@ struct IdentityFields {
 /// serial numbers.
 IdentityFields identityFields(std::string_view identity);
 
+/// A radio named for a question or a notice: its model name, serial number and firmware
+/// ("ZP5K 5K2604117, firmware V2.14.07").
+std::string shownRadio(std::string_view modelName, std::string_view identity);
+
 }  // namespace ferrolink::records

@@ -56,11 +56,7 @@ QString questionTitle() {
 
 QString question(RadioModel model, const std::string& identity, const QString& port,
                  const std::filesystem::path& backupImage, WallTime takenAt, bool unverified) {
-    const records::IdentityFields fields = records::identityFields(identity);
-    QString radio = name(model) + text(" ") + text(fields.serial);
-    if (!fields.firmware.empty()) {
-        radio += text(", firmware ") + text(fields.firmware);
-    }
+    const QString radio = text(records::shownRadio(name(model).toStdString(), identity));
     QString message = text("Restore the ") + name(model) + text(" on ") + port +
                       text(" from its backup of ") + date(takenAt) + text("?\n\nRadio: ") + radio +
                       text("\nBackup: ") + fileName(backupImage) + text("\nFolder: ") +

@@ -53,6 +53,7 @@ TEST(RestoreCommandTest, CutProgramThenRestoreAtATerminal) {
         << bench.err();
     EXPECT_THAT(bench.err(), StartsWith("Restore the ZP5K "));
     EXPECT_THAT(bench.err(), HasSubstr(" on /dev/ttyUSB0 from its backup of 2026-"));
+    EXPECT_THAT(bench.err(), HasSubstr("?\n  Radio: ZP5K 5K2604117, firmware V2.14.07\n"));
     EXPECT_THAT(bench.err(), HasSubstr("Type y and Enter to restore: "));
     EXPECT_THAT(bench.err(), HasSubstr("Power-cycle the radio on /dev/ttyUSB0"));
     EXPECT_THAT(bench.out(), StartsWith(usb0 + ": ZP5K restored: all 630 blocks acknowledged.\n"));
