@@ -20,7 +20,7 @@ BackupChooser::BackupChooser(RestoreChoicesModel* model, Choose choose, QWidget*
       choose_(std::move(choose)),
       summary_(new QLabel),
       table_(new QTableView),
-      restore_(new QPushButton(QStringLiteral("&Restore\u2026"))) {
+      restore_(new QPushButton(RestoreTexts::chooseButton())) {
     setObjectName(QStringLiteral("backupChooser"));
     setWindowTitle(RestoreTexts::questionTitle());
     model_->setParent(this);

@@ -22,6 +22,7 @@
 #include "workspace/restore_rules.hpp"
 #include "workspace/restore_texts.hpp"
 #include "workspace/workspace_model.hpp"
+#include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
@@ -202,7 +203,7 @@ void ContentView::renderNotice() {
             new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, this);
         notice_->setObjectName(QStringLiteral("notice"));
         noticeCableCheck_ =
-            notice_->addButton(QStringLiteral("Cable Check\u2026"), QMessageBox::ActionRole);
+            notice_->addButton(WorkspaceTexts::cableCheckOffer(), QMessageBox::ActionRole);
         noticeCableCheck_->setObjectName(QStringLiteral("noticeCableCheck"));
         noticeRestore_ = notice_->addButton(RestoreTexts::noticeButton(), QMessageBox::ActionRole);
         noticeRestore_->setObjectName(QStringLiteral("noticeRestore"));
@@ -248,10 +249,7 @@ void ContentView::run(Command command) {
         return;
     }
     if (const auto question = radioQuestion(workspace_->values(), command)) {
-        const bool goAhead = confirmRadio_(*question);
-        // Back from the question, the keys come to the window again.
-        window()->activateWindow();
-        if (!goAhead || !commandState(workspace_->values(), command).enabled) {
+        if (!confirmed(*question, command)) {
             return;
         }
     }
@@ -267,13 +265,18 @@ void ContentView::restoreFrom(const std::filesystem::path& backup) {
     if (!request) {
         return;
     }
-    const bool goAhead = confirmRadio_(request->question);
-    window()->activateWindow();
-    if (!goAhead || !commandState(workspace_->values(), Command::restoreBackup).enabled) {
+    if (!confirmed(request->question, Command::restoreBackup)) {
         return;
     }
     workspace_->restoreBackup(workspace_->values().autoPort, *request);
     focusAfterStart();
+}
+
+bool ContentView::confirmed(const RadioQuestion& question, Command command) {
+    const bool goAhead = confirmRadio_(question);
+    // Back from the question, the keys come to the window again.
+    window()->activateWindow();
+    return goAhead && commandState(workspace_->values(), command).enabled;
 }
 
 void ContentView::focusAfterStart() {

@@ -101,6 +101,8 @@ private:
     /// Moves the focus to the next step if one is owed and nothing covers the window.
     void settleFocus();
     /// A radio operation may just have started: the pressed control may be disabled now.
+    /// Asks `question`; true when the technician goes ahead and `command` can still run.
+    bool confirmed(const RadioQuestion& question, Command command);
     void focusAfterStart();
     /// Return: the focused button, or the window's default action.
     void returnPressed();

@@ -10,6 +10,7 @@
 #include "ui/colors.hpp"
 #include "ui/prominent_button.hpp"
 #include "ui/symbols.hpp"
+#include "workspace/workspace_texts.hpp"
 
 namespace ferrolink {
 
@@ -26,7 +27,7 @@ ResultPanel::ResultPanel(QWidget* parent)
       card_(new Card(Card::Fill::solid, this)),
       symbol_(new SymbolLabel(Symbol::xmarkCircle, Colors::red(), symbolSize)),
       title_(new QLabel),
-      cableCheck_(new QPushButton(QStringLiteral("Cable Check\u2026"))),
+      cableCheck_(new QPushButton(WorkspaceTexts::cableCheckOffer())),
       message_(new QLabel),
       ok_(new ProminentButton(QStringLiteral("OK"))) {
     setObjectName(QStringLiteral("resultPanel"));

@@ -77,6 +77,10 @@ QString goAhead() {
     return text("Restore");
 }
 
+QString chooseButton() {
+    return text("&Restore\u2026");
+}
+
 QString noticeButton() {
     return text("Restore Backup");
 }

@@ -31,6 +31,8 @@ QString question(RadioModel model, const std::string& identity, const QString& p
 QString goAhead();
 /// The notice's button that restores the backup taken before a write that stopped part-way.
 QString noticeButton();
+/// The chooser's button that takes the chosen backup on to the question.
+QString chooseButton();
 QString backupNotRestorableTitle();
 
 // The restore.

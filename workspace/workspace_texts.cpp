@@ -112,6 +112,10 @@ QString writeStoppedNotice(const QString& description, const std::filesystem::pa
            QString::fromStdString(backup.string());
 }
 
+QString cableCheckOffer() {
+    return text("Cable Check\u2026");
+}
+
 QString companyProgrammingStoppedTitle() {
     return text("Company programming stopped");
 }

@@ -47,6 +47,8 @@ QString programmingStopped(const QString& description);
 /// the backup the radio can be restored from.
 QString writeStoppedNotice(const QString& description, const std::filesystem::path& backup);
 QString companyProgrammingStoppedTitle();
+/// The button that offers a Cable Check beside a failure that is the cable's.
+QString cableCheckOffer();
 QString programmingComplete();
 QString selectCableFirst(RadioModel model);
 QString readingPowerCycled(RadioModel model);
