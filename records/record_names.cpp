@@ -5,6 +5,21 @@
 
 namespace ferrolink::records {
 
+std::optional<RadioModel> modelOfFileName(std::string_view name) {
+    // The longest model name that begins the file name: "ZP5Ki-" before "ZP5K-".
+    std::optional<RadioModel> found;
+    std::size_t length = 0;
+    for (const RadioModel model : allRadioModels) {
+        const std::string_view raw = rawValue(model);
+        if (name.size() > raw.size() && name.starts_with(raw) && name[raw.size()] == '-' &&
+            raw.size() + 1 > length) {
+            found = model;
+            length = raw.size() + 1;
+        }
+    }
+    return found;
+}
+
 namespace {
 
 struct Ending {
@@ -51,12 +66,8 @@ bool isFileStamp(std::string_view text) {
 
 /// The model name and "-" at the start of `stem`, or an empty view.
 std::string_view modelPrefix(std::string_view stem) {
-    for (std::string_view prefix : {"ZP5Ki-", "ZP5K-"}) {
-        if (stem.starts_with(prefix)) {
-            return prefix;
-        }
-    }
-    return {};
+    const auto model = modelOfFileName(stem);
+    return model ? stem.substr(0, rawValue(*model).size() + 1) : std::string_view();
 }
 
 /// "<model>-<stamp>": the stem of a backup, and of the pending record made from it.

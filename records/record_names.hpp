@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/radio_model.hpp"
 #include "model/write_kind.hpp"
 
 namespace ferrolink::records {
@@ -38,6 +39,9 @@ std::optional<RecordFileName> classifyRecordFileName(std::string_view name);
 /// The name of the other file of the pair `file` belongs to: the image of a record, the record of
 /// an image.
 std::string partnerName(const RecordFileName& file);
+
+/// The model whose name and "-" begin a record file's name ("ZP5Ki-…", "ZP5K-…"), or nothing.
+std::optional<RadioModel> modelOfFileName(std::string_view name);
 
 /// True for the kinds that hold JSON; false for the raw images.
 bool isRecordDocument(RecordFileKind kind);

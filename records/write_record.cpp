@@ -166,17 +166,4 @@ std::optional<WallTime> writeTimeOf(const WriteRecord& record) {
     }
 }
 
-std::optional<RadioModel> modelOfFileName(const std::string& name) {
-    std::optional<RadioModel> found;
-    std::size_t length = 0;
-    for (const RadioModel model : allRadioModels) {
-        const std::string prefix = std::string(rawValue(model)) + "-";
-        if (name.starts_with(prefix) && prefix.size() > length) {
-            found = model;
-            length = prefix.size();
-        }
-    }
-    return found;
-}
-
 }  // namespace ferrolink::records

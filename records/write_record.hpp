@@ -61,7 +61,4 @@ BackupRecord readBackupRecord(const std::filesystem::path& manifest);
 /// before-backup, or nothing when there is none that can be read.
 std::optional<WallTime> writeTimeOf(const WriteRecord& record);
 
-/// The model a record file's name begins with ("ZP5Ki-…", "ZP5K-…"), or nothing.
-std::optional<RadioModel> modelOfFileName(const std::string& name);
-
 }  // namespace ferrolink::records
