@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "model/radio_profile.hpp"
+
 namespace ferrolink::records {
 
 namespace {
@@ -51,9 +53,16 @@ bool isVersion(std::string_view piece) {
     return true;
 }
 
+/// A model's name, or a code a radio names its model with in its identity.
 bool isModelCode(std::string_view piece) {
-    static constexpr std::array<std::string_view, 4> codes{"ZP5K", "ZP5Ki", "N0000i", "N0200i"};
-    return std::find(codes.begin(), codes.end(), piece) != codes.end();
+    for (const RadioProfile* profile : radioProfiles) {
+        const auto& markers = profile->identityMarkers;
+        if (piece == rawValue(profile->model) ||
+            std::find(markers.begin(), markers.end(), piece) != markers.end()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace

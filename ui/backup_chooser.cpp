@@ -116,6 +116,13 @@ BackupChooser* openBackupChooser(ContentView& view) {
         },
         view.window());
     chooser->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed without a choice, the keys come back to the window, also where no window manager
+    // gives them back; a choice goes on to the question, which does the same.
+    QObject::connect(chooser, &QDialog::rejected, chooser, [target] {
+        if (target) {
+            target->window()->activateWindow();
+        }
+    });
     chooser->open();
     return chooser;
 }

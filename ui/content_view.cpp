@@ -208,6 +208,8 @@ void ContentView::renderNotice() {
         noticeRestore_ = notice_->addButton(RestoreTexts::noticeButton(), QMessageBox::ActionRole);
         noticeRestore_->setObjectName(QStringLiteral("noticeRestore"));
         notice_->setDefaultButton(QMessageBox::Ok);
+        // Escape closes a notice as its OK does: it offers nothing more.
+        notice_->setEscapeButton(QMessageBox::Ok);
         connect(notice_, &QMessageBox::finished, this, [this] {
             const bool cableCheck = notice_->clickedButton() == noticeCableCheck_;
             const std::filesystem::path restore = notice_->clickedButton() == noticeRestore_
@@ -241,6 +243,8 @@ void ContentView::renderNotice() {
     }
     if (!notice_->isVisible()) {
         notice_->open();
+        // A notice shown again starts on its OK, not on the button pressed the time before.
+        notice_->button(QMessageBox::Ok)->setFocus(Qt::OtherFocusReason);
     }
 }
 

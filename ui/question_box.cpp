@@ -1,6 +1,5 @@
 #include "ui/question_box.hpp"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -9,10 +8,8 @@ namespace ferrolink {
 bool askGoAhead(QWidget* parent, const QString& title, const QString& message,
                 const QString& goAhead) {
     QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+    // The message wraps: a long sentence is never cut at the box's widest.
     box.setInformativeText(message);
-    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-        informative->setWordWrap(false);
-    }
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPushButton* yes = box.addButton(goAhead, QMessageBox::AcceptRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));

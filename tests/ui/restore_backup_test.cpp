@@ -184,5 +184,43 @@ TEST(RestoreBackup, TheNoticeOfAWriteStoppedPartWayRestoresThatWritesBackup) {
     EXPECT_EQ(window.link.radio().memory(), radio.original);
 }
 
+// The notice of a stopped write is closed by Escape without a restore, and shown again it starts
+// on its "OK": a Return then never goes on to the restore's question unseen.
+TEST(RestoreBackup, TheStoppedWriteNoticeClosesOnEscapeAndOpensOnItsOK) {
+    WindowFixture window;
+    readThroughTheWindow(window);
+    std::vector<RadioQuestion> asked;
+    window.view().setRadioConfirmation([&](const RadioQuestion& question) {
+        asked.push_back(question);
+        return false;
+    });
+    const auto stopWrite = [&window] {
+        window.link.radio().faults().replies.push_back(sim::ReplyFault::silence(
+            sim::RequestMatch{}.command(NorixSerialReader::Command::memoryWrite).at(148)));
+        EXPECT_TRUE(window.press(QStringLiteral("Program")));
+        EXPECT_TRUE(window.waitUntilIdle());
+        window.link.radio().faults().replies.clear();
+        QMessageBox* notice = window.view().notice();
+        EXPECT_NE(notice, nullptr);
+        EXPECT_TRUE(notice && QTest::qWaitForWindowActive(notice));
+        return notice;
+    };
+
+    QMessageBox* notice = stopWrite();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), notice->button(QMessageBox::Ok));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "noticeRestore");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.view().notice() == nullptr; }));
+    EXPECT_TRUE(asked.empty());
+
+    window.passTime(600);
+    notice = stopWrite();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), notice->button(QMessageBox::Ok));
+    EXPECT_TRUE(asked.empty());
+}
+
 }  // namespace
 }  // namespace ferrolink
